@@ -1,0 +1,47 @@
+// JPEG decoding through the TurboJPEG API.
+#include "frames/jpeg_decoder.h"
+
+#include <turbojpeg.h>
+
+#include <bit>
+#include <string>
+
+namespace {
+
+// The pixel byte order that makes a native 0xXXRRGGBB word.
+constexpr TJPF kNativePixelFormat = std::endian::native == std::endian::little ? TJPF_BGRX
+                                                                              : TJPF_XRGB;
+
+unsigned long Size(Bytes stream) { return static_cast<unsigned long>(stream.size()); }
+
+}  // namespace
+
+JpegDecoder::JpegDecoder() : handle_(tjInitDecompress()) {
+  if (!handle_) throw FrameError(std::string("cannot start the JPEG decoder: ") +
+                                 tjGetErrorStr2(nullptr));
+}
+
+JpegDecoder::~JpegDecoder() { tjDestroy(handle_); }
+
+Picture JpegDecoder::Decode(Bytes stream) {
+  int width = 0;
+  int height = 0;
+  int subsampling = 0;
+  int colorspace = 0;
+  if (tjDecompressHeader3(handle_, stream.data(), Size(stream), &width, &height, &subsampling,
+                          &colorspace) != 0) {
+    throw FrameError(tjGetErrorStr2(handle_));
+  }
+  if (width != kPictureWidth || height != kPictureHeight) {
+    throw FrameError("picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                     ", not 512 x 384");
+  }
+  Picture picture;
+  picture.pixels.resize(static_cast<std::size_t>(width * height));
+  auto* destination = reinterpret_cast<unsigned char*>(picture.pixels.data());
+  if (tjDecompress2(handle_, stream.data(), Size(stream), destination, width, width * 4, height,
+                    kNativePixelFormat, TJFLAG_STOPONWARNING) != 0) {
+    throw FrameError(tjGetErrorStr2(handle_));
+  }
+  return picture;
+}

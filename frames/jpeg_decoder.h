@@ -1,0 +1,20 @@
+// Decoding of the frames' JPEG streams with libjpeg-turbo.
+#pragma once
+
+#include "frames/frame_records.h"
+#include "shell/picture.h"
+
+class JpegDecoder {
+ public:
+  JpegDecoder();
+  ~JpegDecoder();
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  // Decodes a 512 × 384 stream. Any other size, and any damage the decoder notices (even one it
+  // could paper over), throws FrameError with the decoder's message.
+  Picture Decode(Bytes stream);
+
+ private:
+  void* handle_;
+};

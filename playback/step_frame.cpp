@@ -1,0 +1,38 @@
+// The six step rules of one tick, tested in order; each sees what the rules before it left.
+#include "shell/qov.h"
+
+namespace {
+
+// l never leaves 0 … 17 because every step adds a non-negative amount before the remainder.
+int Advance(int frame, int amount) { return (frame + amount) % kFrameCount; }
+
+}  // namespace
+
+void QOV::StepFrame() {
+  if (n == ReverseRequest) {
+    l = Advance(l, 17);
+    mm = 0;
+    m = 1;
+    n = Running;
+  }
+  if (n == ForwardRequest) {
+    l = Advance(l, 1);
+    m = 0;
+    mm = 1;
+    n = Running;
+  }
+  if (n == StepBackRequest) {
+    l = Advance(l, 17 + m + mm);  // a set direction flag cancels the step: the run just stops
+    mm = 0;
+    m = 0;
+    n = Stopped;
+  }
+  if (n == StepForwardRequest) {
+    l = Advance(l, 1 - m - mm);
+    mm = 0;
+    m = 0;
+    n = Stopped;
+  }
+  if (n != Stopped && m == 0) l = Advance(l, n);
+  if (m == 1) l = Advance(l, 17);
+}

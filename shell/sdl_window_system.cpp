@@ -1,0 +1,217 @@
+// The SDL window: creation, drawing, event routing and the wait between ticks.
+#include "shell/sdl_window_system.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/prctl.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "shell/character_codes.h"
+#include "shell/picture_area.h"
+#include "shell/platform_error.h"
+#include "shell/qov.h"
+#include "shell/sunken_edge.h"
+#include "shell/window_title.h"
+
+namespace {
+
+constexpr int kPictureAreaHeight = 768;  // only the top kClientHeight rows lie inside the window
+constexpr SDL_Rect kPictureRect{kBorderWidth, kBorderWidth, kPictureWidth, kPictureHeight};
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw PlatformError(what + ": " + SDL_GetError());
+}
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Without an explicit choice SDL would fall back to drivers that print their own complaints or
+// play on with no visible window, so take X11 unless the user named a driver.
+void ChooseVideoDriver() {
+  if (!EnvOrEmpty("SDL_VIDEODRIVER").empty()) return;
+  if (EnvOrEmpty("DISPLAY").empty()) throw PlatformError("no display: DISPLAY is not set");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
+void InitVideo() {
+  ChooseVideoDriver();
+  // The software renderer without framebuffer acceleration keeps everything on this thread.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("cannot open display '" + EnvOrEmpty("DISPLAY") + "'");
+}
+
+// The X connection's descriptor, so the wait can sleep until something arrives on it.
+int DisplayDescriptor(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+}
+
+// The client area with the picture area's edge drawn and the picture's place black.
+std::vector<std::uint32_t> BlankClientArea() {
+  std::vector<std::uint32_t> pixels(kClientWidth * kClientHeight, 0xFF000000);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
+        pixels[static_cast<std::size_t>(y * kClientWidth + x)] = *color;
+      }
+    }
+  }
+  return pixels;
+}
+
+// Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;
+// 1 Shift, 2 Ctrl, 4 Alt.
+int ButtonState(Uint32 sdl_buttons) {
+  return (sdl_buttons & SDL_BUTTON_LMASK ? 1 : 0) | (sdl_buttons & SDL_BUTTON_RMASK ? 2 : 0) |
+         (sdl_buttons & SDL_BUTTON_MMASK ? 4 : 0);
+}
+
+int ShiftState() {
+  const SDL_Keymod mods = SDL_GetModState();
+  return (mods & KMOD_SHIFT ? 1 : 0) | (mods & KMOD_CTRL ? 2 : 0) | (mods & KMOD_ALT ? 4 : 0);
+}
+
+timespec ToTimespec(WindowSystem::Clock::duration duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+}  // namespace
+
+SdlWindowSystem::SdlWindowSystem() {
+  InitVideo();
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && EnvOrEmpty("SDL_VIDEODRIVER") != driver) {
+    SDL_Quit();
+    throw PlatformError("no display: SDL found only its '" + driver + "' driver");
+  }
+  window_ = SDL_CreateWindow(std::string(kWindowTitle).c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
+  if (!window_) Fail("cannot create the window");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) Fail("cannot create the renderer");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                               kClientWidth, kClientHeight);
+  if (!texture_) Fail("cannot create the picture texture");
+  const auto blank = BlankClientArea();
+  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * 4) != 0) {
+    Fail("cannot draw the picture area");
+  }
+  display_fd_ = DisplayDescriptor(window_);
+  // Wake as close to each deadline as the kernel allows (the default slack is 50 µs).
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  SDL_StartTextInput();
+}
+
+SdlWindowSystem::~SdlWindowSystem() { CloseWindow(); }
+
+void SdlWindowSystem::CloseWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+void SdlWindowSystem::ShowWindow() {
+  // SDL returns once the window manager has mapped the window.
+  SDL_ShowWindow(window_);
+}
+
+void SdlWindowSystem::Present(const Picture& picture) {
+  if (SDL_UpdateTexture(texture_, &kPictureRect, picture.pixels.data(), kPictureWidth * 4) != 0) {
+    Fail("cannot show a frame");
+  }
+  Repaint();
+}
+
+void SdlWindowSystem::Repaint() {
+  if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) Fail("cannot draw a frame");
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowSystem::DispatchPending(QOV& window) {
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    Dispatch(event, window);
+  }
+}
+
+void SdlWindowSystem::Dispatch(const SDL_Event& event, QOV& window) {
+  switch (event.type) {
+    case SDL_QUIT:  // the close command, SIGINT or SIGTERM
+      window.EndProgram();
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Repaint();
+      break;
+    case SDL_KEYDOWN:  // Escape types no text
+      if (event.key.keysym.sym == SDLK_ESCAPE) window.OnKeyPress(27);
+      break;
+    case SDL_TEXTINPUT:
+      for (unsigned char code : CharacterCodes(event.text.text)) window.OnKeyPress(code);
+      break;
+    case SDL_MOUSEMOTION: {
+      const int px = event.motion.x - kBorderWidth;
+      const int py = event.motion.y - kBorderWidth;
+      // While a button is held the pointer is captured and reports positions anywhere.
+      if (IsOverPicture(px, py) || event.motion.state != 0) {
+        const PictureUnits units = ToPictureUnits(px, py);
+        window.OnPointerMove(ButtonState(event.motion.state), ShiftState(), units.X, units.Y);
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      const bool over = IsOverPicture(event.button.x - kBorderWidth, event.button.y - kBorderWidth);
+      const ClickAction action = event.type == SDL_MOUSEBUTTONDOWN
+                                     ? click_tracker_.Press(event.button.clicks, over)
+                                     : click_tracker_.Release(event.button.clicks, over);
+      if (action == ClickAction::DoubleClick) window.OnDoubleClick();
+      if (action == ClickAction::Click) window.OnClick();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+WindowSystem::Clock::time_point SdlWindowSystem::Now() { return Clock::now(); }
+
+// Sleeps on the display connection so that SDL reads (and stamps) events as they arrive, which
+// keeps its click counting true and the window answering the window manager; nothing is
+// dispatched here.
+void SdlWindowSystem::WaitUntil(Clock::time_point deadline) {
+  for (;;) {
+    SDL_PumpEvents();
+    const auto now = Clock::now();
+    if (now >= deadline) return;
+    const timespec timeout = ToTimespec(deadline - now);
+    if (display_fd_ >= 0) {
+      pollfd display{display_fd_, POLLIN, 0};
+      ppoll(&display, 1, &timeout, nullptr);
+    } else {
+      clock_nanosleep(CLOCK_MONOTONIC, 0, &timeout, nullptr);
+    }
+  }
+}
+
+void SdlWindowSystem::End() {
+  CloseWindow();
+  std::exit(0);
+}

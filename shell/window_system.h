@@ -1,0 +1,30 @@
+// The narrow seam between the viewer and a windowing system: the SDL window, or a scripted fake.
+#pragma once
+
+#include <chrono>
+
+#include "shell/picture.h"
+
+class QOV;
+
+class WindowSystem {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  virtual ~WindowSystem() = default;
+
+  // Puts the picture in the picture area, on screen at once.
+  virtual void Present(const Picture& picture) = 0;
+
+  // Routes every event already pending to the window's handlers, then returns without waiting.
+  virtual void DispatchPending(QOV& window) = 0;
+
+  // Reads the monotonic clock.
+  virtual Clock::time_point Now() = 0;
+
+  // Sleeps until the deadline. Events that arrive meanwhile are queued, never dispatched.
+  virtual void WaitUntil(Clock::time_point deadline) = 0;
+
+  // Closes the window and ends the process with status 0.
+  [[noreturn]] virtual void End() = 0;
+};

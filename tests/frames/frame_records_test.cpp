@@ -1,0 +1,123 @@
+// Reading the stored frame records, and rejecting damaged ones.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "frames/frame_records.h"
+#include "frames/frame_set.h"
+#include "frames/jpeg_decoder.h"
+#include "tests/frames/jpeg_fixtures.h"
+
+namespace {
+
+using Records = std::vector<std::uint8_t>;
+
+// Three records around small but real streams.
+Records ThreeRecords() {
+  Records records;
+  for (int size : {8, 16, 24}) AppendFrameRecord(records, EncodeJpeg(size, size));
+  return records;
+}
+
+TEST(FrameRecordsTest, ValidRecordsRoundTrip) {
+  Records records;
+  std::vector<std::vector<std::uint8_t>> streams;
+  for (int size : {8, 16, 24}) {
+    streams.push_back(EncodeJpeg(size, size));
+    AppendFrameRecord(records, streams.back());
+  }
+  ASSERT_EQ(records[0], 0x6C);
+  ASSERT_EQ(records[1], 0x74);
+  const std::vector<Bytes> read = ReadFrameRecords(records, 3);
+  ASSERT_EQ(read.size(), 3u);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_TRUE(std::ranges::equal(read[i], streams[i])) << i;
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(Records&)> damage;
+  const char* message;
+};
+
+class DamagedRecordsTest : public testing::TestWithParam<DamageCase> {};
+
+// Offset of the second record: its stream follows the first.
+std::size_t SecondRecord(const Records& records) {
+  return 8 + (records[4] | records[5] << 8 | records[6] << 16 | std::size_t{records[7]} << 24);
+}
+
+TEST_P(DamagedRecordsTest, IsRejectedWithAMessageNamingTheFrame) {
+  Records records = ThreeRecords();
+  GetParam().damage(records);
+  try {
+    ReadFrameRecords(records, 3);
+    FAIL() << "damaged records were accepted";
+  } catch (const FrameError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedRecordsTest,
+    testing::Values(
+        DamageCase{"WrongMarker", [](Records& r) { r[SecondRecord(r) + 1] = 0x75; },
+                   "frame 1: record marker is not 6C 74 00 00"},
+        DamageCase{"LengthPastTheEnd",
+                   [](Records& r) { r.resize(r.size() - 1); },
+                   "frame 2: length"},
+        DamageCase{"HugeLength", [](Records& r) { r[7] = 0xFF; }, "runs past the end of the data"},
+        DamageCase{"MissingStartOfImage", [](Records& r) { r[8 + 1] = 0xD9; },
+                   "frame 0: stream does not start with the JPEG start-of-image marker"},
+        DamageCase{"MissingEndOfImage",
+                   [](Records& r) { r[SecondRecord(r) - 1] = 0x00; },
+                   "frame 0: stream does not end with the JPEG end-of-image marker"},
+        DamageCase{"RecordMissing", [](Records& r) { r.resize(SecondRecord(r)); },
+                   "frame 1: record missing or cut short"},
+        DamageCase{"HeaderCutShort", [](Records& r) { r.resize(SecondRecord(r) + 5); },
+                   "frame 1: record missing or cut short"},
+        DamageCase{"TrailingBytes", [](Records& r) { r.push_back(0); },
+                   "1 bytes follow the last of the 3 frame records"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
+  JpegDecoder decoder;
+  const std::vector<std::uint8_t> garbage{0xFF, 0xD8, 0x12, 0x34, 0x56, 0xFF, 0xD9};
+  EXPECT_THROW(decoder.Decode(garbage), FrameError);
+
+  std::vector<std::uint8_t> cut = EncodeJpeg(512, 384);
+  cut.resize(cut.size() / 2);
+  cut.insert(cut.end(), {0xFF, 0xD9});
+  EXPECT_THROW(decoder.Decode(cut), FrameError) << "a cut stream must not be shown half grey";
+
+  try {
+    decoder.Decode(EncodeJpeg(64, 48));
+    FAIL() << "a 64 x 48 picture was accepted";
+  } catch (const FrameError& error) {
+    EXPECT_STREQ(error.what(), "picture is 64 x 48, not 512 x 384");
+  }
+}
+
+TEST(JpegDecoderTest, DecodesAFrameSizedStream) {
+  JpegDecoder decoder;
+  const Picture picture = decoder.Decode(EncodeJpeg(512, 384));
+  EXPECT_EQ(picture.pixels.size(), 512u * 384u);
+}
+
+TEST(FrameSetTest, AnUndecodableFrameIsNamed) {
+  Records records;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    AppendFrameRecord(records, frame == 7 ? std::vector<std::uint8_t>{0xFF, 0xD8, 0, 0, 0xFF, 0xD9}
+                                          : EncodeJpeg(512, 384));
+  }
+  try {
+    DecodeFrameSet(records);
+    FAIL() << "a bad frame was accepted";
+  } catch (const FrameError& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("frame 7: "));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A scripted window system for driving the real playback loop in unit tests: events are delivered
+// at chosen pumps, time is virtual, and every shown frame and every wait is recorded.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "shell/qov.h"
+
+// The loading pumps are pumps 1 … 17; the pause of tick t ends with pump 17 + t.
+inline constexpr int kLoadingPumps = 17;
+constexpr int TickPump(int tick) { return kLoadingPumps + tick; }
+
+class FakeWindowSystem final : public WindowSystem {
+ public:
+  using Event = std::function<void(QOV&)>;
+  struct ProgramEnded {};  // thrown by End()
+  struct ScriptDone {};    // thrown once the last scripted pump has run
+
+  // Delivers the event inside pump number `pump` (counted from 1), after those scheduled before.
+  void At(int pump, Event event) { script_.emplace(pump, std::move(event)); }
+  void StopAfterPump(int pump) { last_pump_ = pump; }
+
+  void Present(const Picture& picture) override { shown.push_back(static_cast<int>(picture.pixels[0])); }
+  void DispatchPending(QOV& window) override;
+  Clock::time_point Now() override { return now_; }
+  void WaitUntil(Clock::time_point deadline) override;
+  [[noreturn]] void End() override;
+
+  std::vector<int> shown;                        // frame number of every presented picture
+  std::vector<std::chrono::microseconds> waits;  // length of every wait
+  int pumps = 0;
+  int ended_at_pump = 0;  // the pump during which End() was called, 0 while running
+
+ private:
+  std::multimap<int, Event> script_;
+  int last_pump_ = 1'000'000;
+  Clock::time_point now_{};
+};
+
+// Pictures of one pixel each, holding their frame number, for Image1 … Image18.
+std::array<Picture, kFrameCount> NumberedPictures();
+
+// The real window on the fake system, run for a number of ticks.
+struct Viewer {
+  FakeWindowSystem system;
+  QOV window{system, NumberedPictures()};
+
+  // Runs the program until the pause of tick `ticks` has pumped, or until it ends.
+  void Run(int ticks);
+  // Frames shown by ticks 1 … (frame 0 of the loading left out).
+  std::vector<int> TickFrames() const;
+};
+
+// Scripted events, as the shell would route them.
+FakeWindowSystem::Event Key(unsigned char code);
+FakeWindowSystem::Event MoveToPixel(int px, int py);  // offset from the picture's top-left pixel
+FakeWindowSystem::Event MoveToUnits(float X, float Y);
+FakeWindowSystem::Event Click();
+FakeWindowSystem::Event DoubleClick();
