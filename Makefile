@@ -1,0 +1,42 @@
+# The two set-up commands: `make run` builds and starts the viewer; `make test` builds and runs
+# every test (unit tests twice: plainly and under AddressSanitizer + UndefinedBehaviorSanitizer).
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DQOV_WARNINGS_AS_ERRORS=ON
+
+.PHONY: all run test unit bench frames format clean
+
+all:
+	scripts/install-deps build
+	cmake -S . -B build $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=OFF
+	cmake --build build -j $(JOBS) --target qov
+
+run: all
+	./build/qov
+
+test:
+	scripts/install-deps test
+	cmake -S . -B build $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=ON
+	cmake --build build -j $(JOBS)
+	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=ON -DQOV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-sanitize -j $(JOBS) --target unit_tests
+	ctest --test-dir build-sanitize -L unit --output-on-failure -j $(JOBS)
+	scripts/with-xvfb ctest --test-dir build --output-on-failure
+
+# The unit tests alone, quickly.
+unit:
+	cmake -S . -B build $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=ON
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build -L unit --output-on-failure -j $(JOBS)
+
+# Re-renders assets/frames (about a minute).
+frames:
+	scripts/install-deps build
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target render_frames
+	./build/tools/render_frames assets/frames
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-sanitize build-bench

@@ -1,0 +1,36 @@
+// A viewer started for a test, with its window found and its picture readable as a frame number.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "shell/qov.h"
+#include "tests/e2e/viewer_process.h"
+#include "tests/e2e/x_session.h"
+
+using namespace std::chrono_literals;
+
+// The built-in frames, decoded as the program decodes them.
+const std::array<Picture, kFrameCount>& DecodedFrames();
+
+// The frame a capture shows in its picture place, or -1 when it is none of them.
+int FrameIn(const Capture& capture);
+
+class RunningViewer {
+ public:
+  explicit RunningViewer(const std::map<std::string, std::string>& environment = {});
+
+  int ShownFrame();
+  // Polls the window until it shows the frame; false after the timeout.
+  bool WaitForFrame(int frame, std::chrono::milliseconds timeout);
+  // Polls until the window shows a frame other than `frame`; returns it, or -1 after the timeout.
+  int WaitForFrameOtherThan(int frame, std::chrono::milliseconds timeout);
+  // Types one key into the window.
+  void Type(KeySym key);
+
+  XSession x;
+  ViewerProcess process;
+  Window window = 0;
+};

@@ -1,0 +1,162 @@
+// X11 and XTEST plumbing for the end-to-end tests.
+#include "tests/e2e/x_session.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::vector<Window> TopLevelWindows(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> windows;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    windows.assign(children, children + count);
+    XFree(children);
+  }
+  return windows;
+}
+
+long CardinalProperty(Display* display, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = -1;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+      data && items == 1) {
+    value = *reinterpret_cast<long*>(data);
+  }
+  if (data) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+XSession::XSession() {
+  const char* name = std::getenv("QOV_E2E_DISPLAY");
+  if (!name) throw std::runtime_error("end-to-end tests run under scripts/with-xvfb (make test)");
+  display_ = XOpenDisplay(name);
+  if (!display_) throw std::runtime_error(std::string("cannot open display ") + name);
+}
+
+XSession::~XSession() { XCloseDisplay(display_); }
+
+Window XSession::WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    for (Window window : TopLevelWindows(display_)) {
+      if (CardinalProperty(display_, window, "_NET_WM_PID") == pid &&
+          Attributes(window).map_state == IsViewable) {
+        return window;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return 0;
+}
+
+std::string XSession::Property(Window window, const char* name, const char* type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string value;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False,
+                         XInternAtom(display_, type, False), &actual, &format, &items, &after,
+                         &data) == Success &&
+      data) {
+    value.assign(reinterpret_cast<char*>(data), items);
+  }
+  if (data) XFree(data);
+  return value;
+}
+
+XSizeHints XSession::NormalHints(Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  XGetWMNormalHints(display_, window, &hints, &supplied);
+  return hints;
+}
+
+XWindowAttributes XSession::Attributes(Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  return attributes;
+}
+
+Capture XSession::Grab(Window window) {
+  const XWindowAttributes attributes = Attributes(window);
+  XImage* image = XGetImage(display_, window, 0, 0, unsigned(attributes.width),
+                            unsigned(attributes.height), AllPlanes, ZPixmap);
+  if (!image) throw std::runtime_error("cannot capture the window");
+  Capture capture{attributes.width, attributes.height, {}};
+  capture.pixels.reserve(std::size_t(capture.width * capture.height));
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      capture.pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return capture;
+}
+
+void XSession::Focus(Window window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::PressKey(KeySym key) {
+  const KeyCode code = XKeysymToKeycode(display_, key);
+  if (code == 0) throw std::runtime_error("no key for keysym " + std::to_string(key));
+  const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != key;
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::MovePointer(Window window, int x, int y) {
+  int screen_x = 0, screen_y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screen_x, &screen_y,
+                        &child);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen_x, screen_y, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::PressButton(int button) {
+  XTestFakeButtonEvent(display_, unsigned(button), True, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::ReleaseButton(int button) {
+  XTestFakeButtonEvent(display_, unsigned(button), False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::ClickButton(int button) {
+  PressButton(button);
+  ReleaseButton(button);
+}
+
+void XSession::RequestClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}

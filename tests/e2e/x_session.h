@@ -1,0 +1,51 @@
+// The test's own connection to the X server: finds the viewer's window, reads it back, captures
+// it, and sends real input through XTEST.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
+
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
+};
+
+class XSession {
+ public:
+  XSession();  // connects to QOV_E2E_DISPLAY; throws when the tests were not started with Xvfb
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // The viewable top-level window of the process, waiting for it to appear; 0 after the timeout.
+  Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout);
+
+  std::string Property(Window window, const char* name, const char* type);
+  XSizeHints NormalHints(Window window);
+  XWindowAttributes Attributes(Window window);
+
+  Capture Grab(Window window);
+
+  // Input, as a user would give it. Keys are keysyms; Shift is added where the keysym needs it.
+  void Focus(Window window);
+  void PressKey(KeySym key);
+  void MovePointer(Window window, int x, int y);  // client-area coordinates
+  void PressButton(int button);
+  void ReleaseButton(int button);
+  void ClickButton(int button);
+
+  // Asks the window to close, as a window manager's close command does (WM_DELETE_WINDOW).
+  void RequestClose(Window window);
+
+ private:
+  Display* display_;
+};
