@@ -365,6 +365,7 @@ const Vec3 kFillDir = normalize({0.85, 0.15, 0.5});
 const Vec3 kFillColor{0.35, 0.42, 0.55};
 const Vec3 kRimDir = normalize({0.6, 0.45, -0.65});
 const Vec3 kRimColor{0.9, 0.95, 1.05};
+const Vec3 kFrontPanelDir = normalize({-0.45, 0.1, 0.9});  // big reflector that flat front faces mirror
 
 struct Look {
     Vec3 albedo;
@@ -385,7 +386,7 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint)
     bool onSideCut = std::abs(n.x) > std::abs(n.z);  // the piston's x = 0 section plane
     double sectionU = onSideCut ? p.z + p.y : p.x + p.y;
     switch (m) {
-    case Material::Block: return {{0.30, 0.31, 0.33}, 0.4, 0.6};
+    case Material::Block: return {{0.25, 0.26, 0.28}, 0.2, 0.65};
     case Material::BlockCut: return {Vec3{0.78, 0.74, 0.68} * hatch(p.x + p.y, 0.16, footprint), 0.0, 0.6};
     case Material::Liner: return {{0.30, 0.30, 0.32}, 0.8, 0.35};
     case Material::LinerCut: return {Vec3{0.52, 0.52, 0.55} * hatch(p.x - p.y, 0.09, footprint), 0.0, 0.6};
@@ -396,7 +397,7 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint)
     case Material::Pin: return {{0.80, 0.81, 0.83}, 1.0, 0.15};
     case Material::Rod: return {{0.58, 0.61, 0.66}, 1.0, 0.32};
     case Material::RodBearing: return {{0.85, 0.55, 0.28}, 1.0, 0.25};
-    case Material::Crank: return {{0.40, 0.40, 0.42}, 1.0, 0.4};
+    case Material::Crank: return {{0.30, 0.30, 0.32}, 1.0, 0.35};
     case Material::Journal: return {{0.75, 0.76, 0.78}, 1.0, 0.15};
     case Material::Nothing: break;
     }
@@ -408,12 +409,13 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint)
 Vec3 studio(Vec3 d, double roughness)
 {
     double blur = 0.1 + roughness;
-    double ceiling = 0.55 * smoothstep(-0.3 - 0.4 * blur, 1.0, d.y);
+    double ceiling = 0.4 * smoothstep(-0.3 - 0.4 * blur, 1.0, d.y);
     double floorBounce = 0.12 * smoothstep(0.0, 0.6 + blur, -d.y);
     double softBox = 4.0 * smoothstep(0.8 - 0.3 * blur, 0.93, dot(d, kKeyDir)) / (1.0 + 2.0 * roughness);
     double strip = 2.0 * smoothstep(0.55 - 0.3 * blur, 0.75, d.x) * smoothstep(-0.5 - 0.3 * blur, 0.0, d.y) / (1.0 + roughness);
+    double frontPanel = 0.7 * smoothstep(0.55 - 0.3 * blur, 0.9, dot(d, kFrontPanelDir)) * smoothstep(-0.6, 0.5, d.y);
     return Vec3{0.04, 0.04, 0.045} + Vec3{0.9, 0.95, 1.0} * ceiling + Vec3{1.0, 0.9, 0.8} * floorBounce
-         + Vec3{1.0, 0.97, 0.92} * softBox + Vec3{0.85, 0.9, 1.0} * strip;
+         + Vec3{1.0, 0.97, 0.92} * softBox + Vec3{0.85, 0.9, 1.0} * strip + Vec3{0.95, 0.95, 1.0} * frontPanel;
 }
 
 Vec3 fresnel(Vec3 f0, double cosine)
