@@ -17,7 +17,7 @@ namespace {
 constexpr int kWidth = 512;
 constexpr int kHeight = 384;
 constexpr int kFrameCount = 18;
-constexpr int kJpegQuality = 88;
+constexpr int kJpegQuality = 92;
 constexpr double kPi = 3.14159265358979323846;
 
 // Mechanism dimensions, in scene units (the crank radius is one unit).
@@ -279,10 +279,10 @@ Sample crankDistance(const Pose& pose, Vec3 p, double best)
     double pinBoss = length2(x, pinY) - 0.52;
     double counterweight = std::max(length2(x, y) - 1.3, y + 0.15);
     double webOutline = smoothUnion(smoothUnion(std::min(hub, pinBoss), arm, 0.1), counterweight, 0.25);
-    double web = extrude(webOutline + 0.05, p.z + 0.54, 0.13) - 0.05;
+    double web = extrude(webOutline + 0.08, p.z + 0.54, 0.1) - 0.08;
 
     double crankPin = extrude(length2(x, pinY) - 0.32, p.z + 0.04, 0.34);
-    double nut = extrude(hexagon2(x, pinY, 0.34), p.z - 0.31, 0.065) - 0.015;
+    double nut = extrude(hexagon2(x, pinY, 0.25), p.z - 0.3, 0.07) - 0.015;
     double journal = extrude(length2(x, y) - 0.4, p.z + 1.5, 0.8);
 
     Sample crank{web, Material::Crank};
@@ -334,35 +334,35 @@ bool clipToScene(const Ray& ray, double& tNear, double& tFar)
 
 struct Camera {
     Vec3 position, forward, right, up;
-    double tanHalfFov;
 };
+
+const double kTanHalfFov = std::tan(0.5 * 23.5 * kPi / 180.0);  // vertical field of view 23.5 degrees
 
 // Three-quarter view from the front right, slightly above, looking into the cut.
 Camera makeCamera()
 {
     const double yaw = 30.0 * kPi / 180.0, pitch = 14.0 * kPi / 180.0, distance = 22.0;
-    Vec3 target{0.05, 1.72, -0.4};
+    Vec3 target{0.25, 1.58, -0.5};
     Vec3 offset{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     Camera cam;
     cam.position = target + offset * distance;
     cam.forward = normalize(target - cam.position);
     cam.right = normalize(cross(cam.forward, {0, 1, 0}));
     cam.up = cross(cam.right, cam.forward);
-    cam.tanHalfFov = std::tan(0.5 * 23.5 * kPi / 180.0);
     return cam;
 }
 
 Ray primaryRay(const Camera& cam, double px, double py)
 {
-    double sx = (2.0 * px - kWidth) / kHeight * cam.tanHalfFov;
-    double sy = (kHeight - 2.0 * py) / kHeight * cam.tanHalfFov;
+    double sx = (2.0 * px - kWidth) / kHeight * kTanHalfFov;
+    double sy = (kHeight - 2.0 * py) / kHeight * kTanHalfFov;
     return {cam.position, normalize(cam.forward + cam.right * sx + cam.up * sy)};
 }
 
-const Vec3 kKeyDir = normalize({-0.5, 0.75, 0.6});
-const Vec3 kKeyColor{2.7, 2.55, 2.35};
+const Vec3 kKeyDir = normalize({-0.55, 0.72, 0.45});
+const Vec3 kKeyColor{2.8, 2.55, 2.2};
 const Vec3 kFillDir = normalize({0.85, 0.15, 0.5});
-const Vec3 kFillColor{0.35, 0.42, 0.55};
+const Vec3 kFillColor{0.3, 0.42, 0.62};
 const Vec3 kRimDir = normalize({0.6, 0.45, -0.65});
 const Vec3 kRimColor{0.9, 0.95, 1.05};
 const Vec3 kFrontPanelDir = normalize({-0.45, 0.1, 0.9});  // big reflector that flat front faces mirror
@@ -387,7 +387,7 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint)
     double sectionU = onSideCut ? p.z + p.y : p.x + p.y;
     switch (m) {
     case Material::Block: return {{0.25, 0.26, 0.28}, 0.2, 0.65};
-    case Material::BlockCut: return {Vec3{0.78, 0.74, 0.68} * hatch(p.x + p.y, 0.16, footprint), 0.0, 0.6};
+    case Material::BlockCut: return {Vec3{0.70, 0.66, 0.60} * hatch(p.x + p.y, 0.16, footprint), 0.0, 0.6};
     case Material::Liner: return {{0.30, 0.30, 0.32}, 0.8, 0.35};
     case Material::LinerCut: return {Vec3{0.52, 0.52, 0.55} * hatch(p.x - p.y, 0.09, footprint), 0.0, 0.6};
     case Material::Bearing: return {{0.85, 0.55, 0.28}, 1.0, 0.3};
@@ -502,7 +502,7 @@ Vec3 shade(const Pose& pose, const Ray& ray, const Hit& hit)
 {
     Vec3 n = normalAt(pose, hit.point);
     Vec3 v = -ray.dir;
-    double footprint = hit.t * 2.0 * std::tan(0.5 * 23.5 * kPi / 180.0) / kHeight;
+    double footprint = hit.t * 2.0 * kTanHalfFov / kHeight;  // pixel size at the hit
     Look look = lookOf(hit.material, hit.point, n, footprint);
     Vec3 lifted = hit.point + n * 0.004;
     double ao = ambientOcclusion(pose, hit.point, n);
@@ -517,7 +517,9 @@ Vec3 shade(const Pose& pose, const Ray& ray, const Hit& hit)
     Vec3 f0 = mix(Vec3{0.04, 0.04, 0.04}, look.albedo, look.metal);
     double nDotV = std::max(dot(n, v), 0.0);
     Vec3 ambient = look.albedo * ((1.0 - look.metal) * 0.12 * ao);
-    Vec3 reflection = studio(reflect(ray.dir, n), look.roughness) * fresnel(f0, nDotV) * ao;
+    Vec3 mirrored = reflect(ray.dir, n);
+    double openToStudio = mix(0.3, 1.0, softShadow(pose, lifted, mirrored));  // other parts block the studio
+    Vec3 reflection = studio(mirrored, look.roughness) * fresnel(f0, nDotV) * (ao * openToStudio);
     return color + ambient + reflection;
 }
 

@@ -40,6 +40,8 @@ RunningViewer::RunningViewer(const std::map<std::string, std::string>& environme
   window = x.WaitForWindow(process.pid(), 5s);
   if (!window) throw std::runtime_error("the viewer's window did not appear: " + process.Stderr());
   x.Focus(window);
+  // Input sent while the frames load would be overwritten when playback starts.
+  if (!WaitForFrame(1, 2s)) throw std::runtime_error("playback did not start: " + process.Stderr());
 }
 
 int RunningViewer::ShownFrame() { return FrameIn(x.Grab(window)); }
@@ -64,3 +66,37 @@ int RunningViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds ti
 }
 
 void RunningViewer::Type(KeySym key) { x.PressKey(key); }
+
+int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
+                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int frame = viewer.ShownFrame();
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+    const int shown = viewer.ShownFrame();
+    const auto now = std::chrono::steady_clock::now();
+    if (shown != frame) {
+      frame = shown;
+      since = now;
+    } else if (frame != -1 && now - since >= quiet) {
+      return frame;
+    }
+  }
+  return -1;
+}
+
+Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  Steps steps;
+  int previous = viewer.ShownFrame();
+  while (steps.forward + steps.backward < count && std::chrono::steady_clock::now() < deadline) {
+    const int shown = viewer.ShownFrame();
+    if (shown == -1 || shown == previous) continue;
+    // Captures may miss frames; a change of fewer than half the cycle shows the direction.
+    const int ahead = (shown - previous + kFrameCount) % kFrameCount;
+    (ahead < kFrameCount / 2 ? steps.forward : steps.backward) += 1;
+    previous = shown;
+  }
+  return steps;
+}

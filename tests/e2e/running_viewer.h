@@ -20,6 +20,7 @@ int FrameIn(const Capture& capture);
 
 class RunningViewer {
  public:
+  // Starts the viewer and returns once playback has begun (frame 1 is shown).
   explicit RunningViewer(const std::map<std::string, std::string>& environment = {});
 
   int ShownFrame();
@@ -34,3 +35,15 @@ class RunningViewer {
   ViewerProcess process;
   Window window = 0;
 };
+
+// Waits until the window shows the same frame for `quiet`; returns it, or -1 after the timeout.
+int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
+                       std::chrono::milliseconds timeout);
+
+// Captures the window until `count` changes of frame were seen (or the timeout passed) and returns
+// how many of those changes went forward and how many backward.
+struct Steps {
+  int forward = 0;
+  int backward = 0;
+};
+Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds timeout);

@@ -130,7 +130,11 @@ void XSession::MovePointer(Window window, int x, int y) {
   Window child = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screen_x, &screen_y,
                         &child);
-  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen_x, screen_y, CurrentTime);
+  MovePointerOnScreen(screen_x, screen_y);
+}
+
+void XSession::MovePointerOnScreen(int x, int y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
   XSync(display_, False);
 }
 

@@ -39,6 +39,7 @@ class XSession {
   void Focus(Window window);
   void PressKey(KeySym key);
   void MovePointer(Window window, int x, int y);  // client-area coordinates
+  void MovePointerOnScreen(int x, int y);
   void PressButton(int button);
   void ReleaseButton(int button);
   void ClickButton(int button);
