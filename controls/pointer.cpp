@@ -28,4 +28,6 @@ void QOV::OnClick() {
   }
 }
 
-void QOV::OnDoubleClick() { EndProgram(); }
+void QOV::OnDoubleClick() {
+  EndProgram();
+}

@@ -9,19 +9,23 @@
 namespace {
 
 // The pixel byte order that makes a native 0xXXRRGGBB word.
-constexpr TJPF kNativePixelFormat = std::endian::native == std::endian::little ? TJPF_BGRX
-                                                                              : TJPF_XRGB;
+constexpr TJPF kNativePixelFormat =
+    std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
 
-unsigned long Size(Bytes stream) { return static_cast<unsigned long>(stream.size()); }
+unsigned long Size(Bytes stream) {
+  return static_cast<unsigned long>(stream.size());
+}
 
 }  // namespace
 
 JpegDecoder::JpegDecoder() : handle_(tjInitDecompress()) {
-  if (!handle_) throw FrameError(std::string("cannot start the JPEG decoder: ") +
-                                 tjGetErrorStr2(nullptr));
+  if (!handle_)
+    throw FrameError(std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
 }
 
-JpegDecoder::~JpegDecoder() { tjDestroy(handle_); }
+JpegDecoder::~JpegDecoder() {
+  tjDestroy(handle_);
+}
 
 Picture JpegDecoder::Decode(Bytes stream) {
   int width = 0;

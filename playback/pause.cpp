@@ -8,7 +8,8 @@
 std::chrono::microseconds PauseLength(double count) {
   constexpr double kCentury = 100.0 * 365.25 * 24 * 3600 * 1e6;
   if (!(count >= 0)) return std::chrono::microseconds(0);
-  return std::chrono::microseconds(static_cast<long long>(std::min(std::floor(count) + 1, kCentury)));
+  return std::chrono::microseconds(
+      static_cast<long long>(std::min(std::floor(count) + 1, kCentury)));
 }
 
 void QOV::Pause(double count) {

@@ -4,7 +4,9 @@
 namespace {
 
 // l never leaves 0 … 17 because every step adds a non-negative amount before the remainder.
-int Advance(int frame, int amount) { return (frame + amount) % kFrameCount; }
+int Advance(int frame, int amount) {
+  return (frame + amount) % kFrameCount;
+}
 
 }  // namespace
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 // Decodes the code point that starts at text[at] and advances at past it. A malformed sequence
 // yields kInvalid and advances one byte, so decoding resumes at the next possible lead byte.
@@ -19,10 +21,14 @@ char32_t DecodeOne(std::string_view text, std::size_t& at) {
     char32_t lowest;
   };
   std::optional<Form> form;
-  if (lead < 0x80) form = Form{1, 0};
-  else if ((lead & 0xE0) == 0xC0) form = Form{2, 0x80};
-  else if ((lead & 0xF0) == 0xE0) form = Form{3, 0x800};
-  else if ((lead & 0xF8) == 0xF0) form = Form{4, 0x10000};
+  if (lead < 0x80)
+    form = Form{1, 0};
+  else if ((lead & 0xE0) == 0xC0)
+    form = Form{2, 0x80};
+  else if ((lead & 0xF0) == 0xE0)
+    form = Form{3, 0x800};
+  else if ((lead & 0xF8) == 0xF0)
+    form = Form{4, 0x10000};
   const auto length = form ? static_cast<std::size_t>(form->length) : 0;
   if (!form || text.size() - at < length) {
     ++at;

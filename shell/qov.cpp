@@ -13,9 +13,13 @@ const Picture& QOV::Image(int number) const {
   return images_[static_cast<std::size_t>(number - 1)];
 }
 
-void QOV::ShowPicture(const Picture& picture) { window_system_.Present(picture); }
+void QOV::ShowPicture(const Picture& picture) {
+  window_system_.Present(picture);
+}
 
-void QOV::PumpEvents() { window_system_.DispatchPending(*this); }
+void QOV::PumpEvents() {
+  window_system_.DispatchPending(*this);
+}
 
 void QOV::EndProgram() {
   window_system_.End();

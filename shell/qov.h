@@ -26,16 +26,16 @@ class QOV {
   QOV(WindowSystem& window_system, std::array<Picture, kFrameCount> images);
 
   // Playback state, in declaration order.
-  double k = 0;    // pause after each tick, in counts of 1 µs; may carry a fraction or be negative
-  int l = 0;       // slot of Frames shown at the end of the current tick, 0 … 17
-  int m = 0;       // reverse flag: running backward after a reverse command
-  int mm = 0;      // forward flag: running forward after a forward command
-  int n = 0;       // run state or pending command, a RunCode
-  int m1 = 0;      // copy of m taken on entering scrub mode
-  int mm1 = 0;     // copy of mm taken on entering scrub mode
-  int n1 = 0;      // copy of n taken on entering scrub mode
-  int nm = 0;      // pointer mode: 0 speed mode, 1 scrub mode
-  float yyy = 0;   // pointer Y of the previous move in scrub mode
+  double k = 0;   // pause after each tick, in counts of 1 µs; may carry a fraction or be negative
+  int l = 0;      // slot of Frames shown at the end of the current tick, 0 … 17
+  int m = 0;      // reverse flag: running backward after a reverse command
+  int mm = 0;     // forward flag: running forward after a forward command
+  int n = 0;      // run state or pending command, a RunCode
+  int m1 = 0;     // copy of m taken on entering scrub mode
+  int mm1 = 0;    // copy of mm taken on entering scrub mode
+  int n1 = 0;     // copy of n taken on entering scrub mode
+  int nm = 0;     // pointer mode: 0 speed mode, 1 scrub mode
+  float yyy = 0;  // pointer Y of the previous move in scrub mode
 
   // The frame table, filled once by LoadFrames; slot k refers to the picture of Image(k + 1).
   std::array<const Picture*, kFrameCount> Frames{};

@@ -97,8 +97,9 @@ SdlWindowSystem::SdlWindowSystem() {
     SDL_Quit();
     throw PlatformError("no display: SDL found only its '" + driver + "' driver");
   }
-  window_ = SDL_CreateWindow(std::string(kWindowTitle).c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
+  window_ =
+      SDL_CreateWindow(std::string(kWindowTitle).c_str(), SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
   if (!window_) Fail("cannot create the window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fail("cannot create the renderer");
@@ -115,7 +116,9 @@ SdlWindowSystem::SdlWindowSystem() {
   SDL_StartTextInput();
 }
 
-SdlWindowSystem::~SdlWindowSystem() { CloseWindow(); }
+SdlWindowSystem::~SdlWindowSystem() {
+  CloseWindow();
+}
 
 void SdlWindowSystem::CloseWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -191,7 +194,9 @@ void SdlWindowSystem::Dispatch(const SDL_Event& event, QOV& window) {
   }
 }
 
-WindowSystem::Clock::time_point SdlWindowSystem::Now() { return Clock::now(); }
+WindowSystem::Clock::time_point SdlWindowSystem::Now() {
+  return Clock::now();
+}
 
 // Sleeps on the display connection so that SDL reads (and stamps) events as they arrive, which
 // keeps its click counting true and the window answering the window manager; nothing is

@@ -30,21 +30,18 @@ TEST_P(KeyboardTest, SetsTheCommandThatTheNextTicksCarryOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
-    testing::Values(
-        KeyCase{"Minus", {'-'}, {2, 1, 0}},  // two back, then one back per tick
-        KeyCase{"Plus", {'+'}, {6, 7, 8}},   // two forward, then one forward per tick
-        KeyCase{"Comma", {','}, {6, 7, 8}},
-        KeyCase{"Slash", {'/'}, {3, 3, 3}},  // one back, then stopped
-        KeyCase{"Star", {'*'}, {5, 5, 5}},   // one forward, then stopped
-        KeyCase{"Space", {' '}, {5, 5, 5}},
-        KeyCase{"Period", {'.'}, {5, 5, 5}},
-        KeyCase{"MinusThenSlashInOnePause", {'-', '/'}, {3, 3, 3}},
-        KeyCase{"SlashThenMinusInOnePause", {'/', '-'}, {2, 1, 0}},
-        KeyCase{"Letters", {'a', 'Q'}, {5, 6, 7}},
-        KeyCase{"Digits", {'0', '9'}, {5, 6, 7}},
-        KeyCase{"Equals", {'='}, {5, 6, 7}},
-        KeyCase{"ControlCodes", {0, 8, 9, 13, 26, 28, 127}, {5, 6, 7}},
-        KeyCase{"Latin1", {0xAD, 0xE9, 0xFF}, {5, 6, 7}}),
+    testing::Values(KeyCase{"Minus", {'-'}, {2, 1, 0}},  // two back, then one back per tick
+                    KeyCase{"Plus", {'+'}, {6, 7, 8}},   // two forward, then one forward per tick
+                    KeyCase{"Comma", {','}, {6, 7, 8}},
+                    KeyCase{"Slash", {'/'}, {3, 3, 3}},  // one back, then stopped
+                    KeyCase{"Star", {'*'}, {5, 5, 5}},   // one forward, then stopped
+                    KeyCase{"Space", {' '}, {5, 5, 5}}, KeyCase{"Period", {'.'}, {5, 5, 5}},
+                    KeyCase{"MinusThenSlashInOnePause", {'-', '/'}, {3, 3, 3}},
+                    KeyCase{"SlashThenMinusInOnePause", {'/', '-'}, {2, 1, 0}},
+                    KeyCase{"Letters", {'a', 'Q'}, {5, 6, 7}},
+                    KeyCase{"Digits", {'0', '9'}, {5, 6, 7}}, KeyCase{"Equals", {'='}, {5, 6, 7}},
+                    KeyCase{"ControlCodes", {0, 8, 9, 13, 26, 28, 127}, {5, 6, 7}},
+                    KeyCase{"Latin1", {0xAD, 0xE9, 0xFF}, {5, 6, 7}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KeyboardTest, StepKeysAfterADirectionKeyFirstStopThenStep) {

@@ -28,16 +28,16 @@ TEST_P(SpeedModeTest, PositionSetsThePause) {
   EXPECT_EQ(viewer.window.n, Running) << "speed mode changes only the pause";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, SpeedModeTest,
-    testing::Values(SpeedCase{"TopLeft", 0, 0, 0, 1}, SpeedCase{"TopEdge", 400, 0, 0, 1},
-                    SpeedCase{"LeftEdge", 0, 300, 0, 1},
-                    SpeedCase{"BottomRight", 511, 383, 6666.6, 6667},
-                    SpeedCase{"Centre", 256, 192, 1674.3, 1675},
-                    // While a button is held the pointer may leave the window.
-                    SpeedCase{"LeftOfTheWindow", -100, 200, -681.3, 0},
-                    SpeedCase{"AboveAndLeft", -100, -50, 170.3, 171}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, SpeedModeTest,
+                         testing::Values(SpeedCase{"TopLeft", 0, 0, 0, 1},
+                                         SpeedCase{"TopEdge", 400, 0, 0, 1},
+                                         SpeedCase{"LeftEdge", 0, 300, 0, 1},
+                                         SpeedCase{"BottomRight", 511, 383, 6666.6, 6667},
+                                         SpeedCase{"Centre", 256, 192, 1674.3, 1675},
+                                         // While a button is held the pointer may leave the window.
+                                         SpeedCase{"LeftOfTheWindow", -100, 200, -681.3, 0},
+                                         SpeedCase{"AboveAndLeft", -100, -50, 170.3, 171}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SpeedModeTest, KIsComputedAsXTimes30TimesYInSinglePrecision) {
   Viewer viewer;
@@ -82,18 +82,18 @@ TEST_P(ScrubMoveTest, StopsAndStepsOneFrame) {
   EXPECT_EQ(viewer.window.yyy, GetParam().ys.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, ScrubMoveTest,
-    testing::Values(ScrubCase{"Down", {9}, 4}, ScrubCase{"Level", {7}, 4},
-                    ScrubCase{"Up", {5}, 2},
-                    // Only the last of several moves in one pause acts.
-                    ScrubCase{"UpThenDown", {1, 2}, 4}, ScrubCase{"DownThenUp", {12, 11}, 2}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, ScrubMoveTest,
+                         testing::Values(ScrubCase{"Down", {9}, 4}, ScrubCase{"Level", {7}, 4},
+                                         ScrubCase{"Up", {5}, 2},
+                                         // Only the last of several moves in one pause acts.
+                                         ScrubCase{"UpThenDown", {1, 2}, 4},
+                                         ScrubCase{"DownThenUp", {12, 11}, 2}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScrubModeTest, TheFirstMoveAfterADirectionKeyOnlyStops) {
   Viewer viewer;
-  viewer.system.At(TickPump(4), Key('-'));  // ticks 5, 6: 2, 1
-  viewer.system.At(TickPump(6), Click());   // tick 7: 0, still running backward
+  viewer.system.At(TickPump(4), Key('-'));           // ticks 5, 6: 2, 1
+  viewer.system.At(TickPump(6), Click());            // tick 7: 0, still running backward
   viewer.system.At(TickPump(7), MoveToUnits(1, 4));  // tick 8 stops on 0
   viewer.system.At(TickPump(8), MoveToUnits(1, 5));  // tick 9 steps to 1
   viewer.Run(9);
@@ -118,7 +118,7 @@ TEST(ScrubModeTest, ReentryComparesWithTheLastYOfThePreviousStay) {
   viewer.system.At(TickPump(1), MoveToUnits(2, 10));  // tick 2: 2, stopped
   viewer.system.At(TickPump(2), Click());             // back to running forward
   viewer.system.At(TickPump(3), Click());
-  viewer.system.At(TickPump(3), MoveToUnits(2, 8));   // below the recorded 10: tick 4 steps back
+  viewer.system.At(TickPump(3), MoveToUnits(2, 8));  // below the recorded 10: tick 4 steps back
   viewer.Run(5);
   EXPECT_THAT(viewer.TickFrames(), ElementsAre(1, 2, 3, 2, 2));
 }

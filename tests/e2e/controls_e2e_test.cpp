@@ -13,8 +13,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Client-area coordinates of a pixel of the picture.
-constexpr int ClientX(int px) { return px + kBorderWidth; }
-constexpr int ClientY(int py) { return py + kBorderWidth; }
+constexpr int ClientX(int px) {
+  return px + kBorderWidth;
+}
+constexpr int ClientY(int py) {
+  return py + kBorderWidth;
+}
 
 // Moves the pointer onto the picture in two steps, so that a move is reported even when it
 // already rested there, and waits until playback has taken up the new speed.
@@ -25,7 +29,9 @@ void MovePointerAndWait(RunningViewer& viewer, int px, int py) {
 }
 
 // The pointer on the picture's bottom-right pixel makes each tick last about 6.7 ms.
-void PlayQuickly(RunningViewer& viewer) { MovePointerAndWait(viewer, 511, 383); }
+void PlayQuickly(RunningViewer& viewer) {
+  MovePointerAndWait(viewer, 511, 383);
+}
 
 TEST(KeyboardE2eTest, StopThenStepForwardAndBack) {
   RunningViewer viewer;
@@ -64,14 +70,14 @@ TEST_P(DirectionE2eTest, SetsTheDirectionOfPlay) {
       << steps.forward << " forward, " << steps.backward << " backward";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DirectionE2eTest,
-    testing::Values(DirectionCase{"Minus", KeySym{XK_minus}, false},
-                    DirectionCase{"KeypadMinus", KeySym{XK_KP_Subtract}, false},
-                    DirectionCase{"Plus", KeySym{XK_plus}, true},
-                    DirectionCase{"KeypadPlus", KeySym{XK_KP_Add}, true},
-                    DirectionCase{"Comma", KeySym{XK_comma}, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, DirectionE2eTest,
+                         testing::Values(DirectionCase{"Minus", KeySym{XK_minus}, false},
+                                         DirectionCase{"KeypadMinus", KeySym{XK_KP_Subtract},
+                                                       false},
+                                         DirectionCase{"Plus", KeySym{XK_plus}, true},
+                                         DirectionCase{"KeypadPlus", KeySym{XK_KP_Add}, true},
+                                         DirectionCase{"Comma", KeySym{XK_comma}, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PointerE2eTest, ScrubModeStepsWithVerticalMotionAndASecondClickResumes) {
   RunningViewer viewer;
@@ -134,15 +140,16 @@ TEST_P(QuitE2eTest, EndsWithinOneTickWithStatusZero) {
   EXPECT_EQ(viewer.process.WaitForExit(1200ms), 0) << viewer.process.Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, QuitE2eTest,
-    testing::Values(QuitCase{"Escape", [](RunningViewer& v) { v.Type(XK_Escape); }},
-                    QuitCase{"DoubleClick",
-                             [](RunningViewer& v) {
-                               v.x.MovePointer(v.window, ClientX(100), ClientY(100));
-                               v.x.ClickButton(1);
-                               v.x.ClickButton(1);
-                             }}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, QuitE2eTest,
+                         testing::Values(QuitCase{"Escape",
+                                                  [](RunningViewer& v) { v.Type(XK_Escape); }},
+                                         QuitCase{"DoubleClick",
+                                                  [](RunningViewer& v) {
+                                                    v.x.MovePointer(v.window, ClientX(100),
+                                                                    ClientY(100));
+                                                    v.x.ClickButton(1);
+                                                    v.x.ClickButton(1);
+                                                  }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -71,10 +71,10 @@ TEST_P(ViewerEndingTest, EndsWithinOneTickWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ViewerEndingTest,
-    testing::Values(
-        EndingCase{"CloseCommand", [](RunningViewer& v) { v.x.RequestClose(v.window); }},
-        EndingCase{"Sigterm", [](RunningViewer& v) { v.process.Signal(SIGTERM); }},
-        EndingCase{"Sigint", [](RunningViewer& v) { v.process.Signal(SIGINT); }}),
+    testing::Values(EndingCase{"CloseCommand",
+                               [](RunningViewer& v) { v.x.RequestClose(v.window); }},
+                    EndingCase{"Sigterm", [](RunningViewer& v) { v.process.Signal(SIGTERM); }},
+                    EndingCase{"Sigint", [](RunningViewer& v) { v.process.Signal(SIGINT); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct FailureCase {
@@ -94,12 +94,13 @@ TEST_P(ViewerFailureTest, PrintsOneLineAndExitsOne) {
   EXPECT_EQ(error.back(), '\n');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, ViewerFailureTest,
-    testing::Values(FailureCase{"NoDisplay", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-                                "qov: no display: DISPLAY is not set"},
-                    FailureCase{"DisplayRefuses", {{"DISPLAY", ":1999"}},
-                                "qov: cannot open display ':1999': "}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, ViewerFailureTest,
+                         testing::Values(FailureCase{"NoDisplay",
+                                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                                                     "qov: no display: DISPLAY is not set"},
+                                         FailureCase{"DisplayRefuses",
+                                                     {{"DISPLAY", ":1999"}},
+                                                     "qov: cannot open display ':1999': "}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -44,7 +44,9 @@ RunningViewer::RunningViewer(const std::map<std::string, std::string>& environme
   if (!WaitForFrame(1, 2s)) throw std::runtime_error("playback did not start: " + process.Stderr());
 }
 
-int RunningViewer::ShownFrame() { return FrameIn(x.Grab(window)); }
+int RunningViewer::ShownFrame() {
+  return FrameIn(x.Grab(window));
+}
 
 bool RunningViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -65,7 +67,9 @@ int RunningViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds ti
   }
 }
 
-void RunningViewer::Type(KeySym key) { x.PressKey(key); }
+void RunningViewer::Type(KeySym key) {
+  x.PressKey(key);
+}
 
 int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout) {

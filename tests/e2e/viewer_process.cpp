@@ -26,8 +26,10 @@ std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::str
   }
   if (const char* display = std::getenv("QOV_E2E_DISPLAY")) variables["DISPLAY"] = display;
   for (const auto& [name, value] : changes) {
-    if (value.empty()) variables.erase(name);
-    else variables[name] = value;
+    if (value.empty())
+      variables.erase(name);
+    else
+      variables[name] = value;
   }
   std::vector<std::string> result;
   for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
@@ -105,4 +107,6 @@ int ViewerProcess::ThreadCount() const {
   return 0;
 }
 
-void ViewerProcess::Signal(int signal) const { kill(pid_, signal); }
+void ViewerProcess::Signal(int signal) const {
+  kill(pid_, signal);
+}

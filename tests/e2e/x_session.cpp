@@ -47,7 +47,9 @@ XSession::XSession() {
   if (!display_) throw std::runtime_error(std::string("cannot open display ") + name);
 }
 
-XSession::~XSession() { XCloseDisplay(display_); }
+XSession::~XSession() {
+  XCloseDisplay(display_);
+}
 
 Window XSession::WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

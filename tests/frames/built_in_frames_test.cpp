@@ -1,7 +1,6 @@
 // The 18 pictures built into the program: their encoding, their size, and a motion that closes.
-#include <turbojpeg.h>
-
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +9,9 @@
 
 namespace {
 
-std::vector<Bytes> BuiltInStreams() { return ReadFrameRecords(BuiltInFrameRecords(), kFrameCount); }
+std::vector<Bytes> BuiltInStreams() {
+  return ReadFrameRecords(BuiltInFrameRecords(), kFrameCount);
+}
 
 // Mean absolute difference over the colour channels of two pictures.
 double MeanDifference(const Picture& a, const Picture& b) {
@@ -29,16 +30,19 @@ TEST(BuiltInFramesTest, AreBaselineJfif101At100DpiWithThreeComponents) {
     const Bytes stream = BuiltInStreams()[frame];
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     ASSERT_EQ(tjDecompressHeader3(handle, stream.data(), stream.size(), &width, &height,
-                                  &subsampling, &colorspace), 0) << frame;
+                                  &subsampling, &colorspace),
+              0)
+        << frame;
     EXPECT_EQ(width, 512) << frame;
     EXPECT_EQ(height, 384) << frame;
     EXPECT_EQ(colorspace, TJCS_YCbCr) << frame;
     // APP0 right after FF D8: "JFIF\0", version 1.01, dots per inch, 100 × 100.
     const std::vector<std::uint8_t> app0(stream.begin() + 2, stream.begin() + 18);
-    EXPECT_EQ(app0, (std::vector<std::uint8_t>{0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 1,
-                                               0, 100, 0, 100}))
+    EXPECT_EQ(app0, (std::vector<std::uint8_t>{0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 1, 0,
+                                               100, 0, 100}))
         << frame;
-    const bool baseline = std::ranges::search(stream, std::array<std::uint8_t, 2>{0xFF, 0xC0}).size();
+    const bool baseline =
+        std::ranges::search(stream, std::array<std::uint8_t, 2>{0xFF, 0xC0}).size();
     const bool progressive =
         std::ranges::search(stream, std::array<std::uint8_t, 2>{0xFF, 0xC2}).size();
     EXPECT_TRUE(baseline && !progressive) << frame;

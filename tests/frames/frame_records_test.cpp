@@ -1,10 +1,11 @@
 // Reading the stored frame records, and rejecting damaged ones.
+#include "frames/frame_records.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "frames/frame_records.h"
 #include "frames/frame_set.h"
 #include "frames/jpeg_decoder.h"
 #include "tests/frames/jpeg_fixtures.h"
@@ -46,7 +47,9 @@ class DamagedRecordsTest : public testing::TestWithParam<DamageCase> {};
 
 // Offset of the second record: its stream follows the first.
 std::size_t SecondRecord(const Records& records) {
-  return 8 + (records[4] | records[5] << 8 | records[6] << 16 | std::size_t{records[7]} << 24);
+  std::size_t length = 0;
+  for (int i = 7; i >= 4; --i) length = length << 8 | records[std::size_t(i)];
+  return 8 + length;
 }
 
 TEST_P(DamagedRecordsTest, IsRejectedWithAMessageNamingTheFrame) {
@@ -65,14 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase{"WrongMarker", [](Records& r) { r[SecondRecord(r) + 1] = 0x75; },
                    "frame 1: record marker is not 6C 74 00 00"},
-        DamageCase{"LengthPastTheEnd",
-                   [](Records& r) { r.resize(r.size() - 1); },
+        DamageCase{"LengthPastTheEnd", [](Records& r) { r.resize(r.size() - 1); },
                    "frame 2: length"},
         DamageCase{"HugeLength", [](Records& r) { r[7] = 0xFF; }, "runs past the end of the data"},
         DamageCase{"MissingStartOfImage", [](Records& r) { r[8 + 1] = 0xD9; },
                    "frame 0: stream does not start with the JPEG start-of-image marker"},
-        DamageCase{"MissingEndOfImage",
-                   [](Records& r) { r[SecondRecord(r) - 1] = 0x00; },
+        DamageCase{"MissingEndOfImage", [](Records& r) { r[SecondRecord(r) - 1] = 0x00; },
                    "frame 0: stream does not end with the JPEG end-of-image marker"},
         DamageCase{"RecordMissing", [](Records& r) { r.resize(SecondRecord(r)); },
                    "frame 1: record missing or cut short"},

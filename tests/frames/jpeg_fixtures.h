@@ -14,8 +14,8 @@ inline std::vector<std::uint8_t> EncodeJpeg(int width, int height) {
   tjhandle handle = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  const int status = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
-                                 TJSAMP_420, 90, 0);
+  const int status =
+      tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
   tjDestroy(handle);
   if (status != 0) throw std::runtime_error("test JPEG could not be encoded");
   std::vector<std::uint8_t> stream(jpeg, jpeg + size);

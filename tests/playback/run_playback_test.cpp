@@ -15,20 +15,21 @@ using testing::ElementsAre;
 TEST(RunPlaybackTest, ShowsFrameZeroWhileLoadingThenPlaysForwardAndWraps) {
   Viewer viewer;
   int shown_when_loading_pumps_began = -1;
-  viewer.system.At(1, [&](QOV&) { shown_when_loading_pumps_began = int(viewer.system.shown.size()); });
+  viewer.system.At(1,
+                   [&](QOV&) { shown_when_loading_pumps_began = int(viewer.system.shown.size()); });
   viewer.Run(20);
   EXPECT_EQ(shown_when_loading_pumps_began, 1) << "frame 0 goes up before the first pump";
   EXPECT_EQ(viewer.system.shown.front(), 0);
-  EXPECT_THAT(viewer.TickFrames(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                               16, 17, 0, 1, 2));
+  EXPECT_THAT(viewer.TickFrames(),
+              ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 0, 1, 2));
 }
 
 TEST(RunPlaybackTest, LoadingPumpsSeventeenTimesThenOncePerTickAfterTheStartingPause) {
   Viewer viewer;
   viewer.Run(3);
   EXPECT_EQ(viewer.system.pumps, kLoadingPumps + 3);
-  EXPECT_THAT(viewer.system.waits,
-              ElementsAre(microseconds(1'000'001), microseconds(1'000'001), microseconds(1'000'001)));
+  EXPECT_THAT(viewer.system.waits, ElementsAre(microseconds(1'000'001), microseconds(1'000'001),
+                                               microseconds(1'000'001)));
 }
 
 TEST(RunPlaybackTest, FillsEveryFrameSlotFromItsHolder) {
@@ -82,9 +83,8 @@ TEST_P(PauseTest, WaitsOneMicrosecondPerCountThenPumpsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, PauseTest,
                          testing::Values(PauseCase{1'000'000, 1'000'001}, PauseCase{0, 1},
-                                         PauseCase{2.5, 3}, PauseCase{0.25, 1},
-                                         PauseCase{-0.5, 0}, PauseCase{-1, 0},
-                                         PauseCase{-1e9, 0}));
+                                         PauseCase{2.5, 3}, PauseCase{0.25, 1}, PauseCase{-0.5, 0},
+                                         PauseCase{-1, 0}, PauseCase{-1e9, 0}));
 
 TEST(PauseLengthTest, HoldsAbsurdCountsAtACentury) {
   const auto century = PauseLength(1e30);

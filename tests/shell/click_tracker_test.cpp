@@ -1,7 +1,7 @@
 // Primary-button presses and releases to clicks and double-clicks.
-#include <gtest/gtest.h>
-
 #include "shell/click_tracker.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Pointer pixels to picture-area units, and which pixels lie over the picture.
-#include <gtest/gtest.h>
-
 #include "shell/picture_area.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

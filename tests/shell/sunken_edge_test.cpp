@@ -1,7 +1,7 @@
 // The picture area's sunken edge.
-#include <gtest/gtest.h>
-
 #include "shell/sunken_edge.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

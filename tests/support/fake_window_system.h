@@ -12,7 +12,9 @@
 
 // The loading pumps are pumps 1 … 17; the pause of tick t ends with pump 17 + t.
 inline constexpr int kLoadingPumps = 17;
-constexpr int TickPump(int tick) { return kLoadingPumps + tick; }
+constexpr int TickPump(int tick) {
+  return kLoadingPumps + tick;
+}
 
 class FakeWindowSystem final : public WindowSystem {
  public:
@@ -24,7 +26,9 @@ class FakeWindowSystem final : public WindowSystem {
   void At(int pump, Event event) { script_.emplace(pump, std::move(event)); }
   void StopAfterPump(int pump) { last_pump_ = pump; }
 
-  void Present(const Picture& picture) override { shown.push_back(static_cast<int>(picture.pixels[0])); }
+  void Present(const Picture& picture) override {
+    shown.push_back(static_cast<int>(picture.pixels[0]));
+  }
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override { return now_; }
   void WaitUntil(Clock::time_point deadline) override;
