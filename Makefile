@@ -28,6 +28,13 @@ unit:
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build -L unit --output-on-failure -j $(JOBS)
 
+# Benchmarks with their budgets, written to docs/performance.md (about 7 minutes).
+bench:
+	scripts/install-deps bench
+	cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQOV_BUILD_TESTS=ON -DQOV_BUILD_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target run_benchmarks
+	scripts/with-xvfb ./build-bench/bench/run_benchmarks docs/performance.md
+
 # Re-renders assets/frames (about a minute).
 frames:
 	scripts/install-deps build

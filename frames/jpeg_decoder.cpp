@@ -3,14 +3,9 @@
 
 #include <turbojpeg.h>
 
-#include <bit>
 #include <string>
 
 namespace {
-
-// The pixel byte order that makes a native 0xXXRRGGBB word.
-constexpr TJPF kNativePixelFormat =
-    std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
 
 unsigned long Size(Bytes stream) {
   return static_cast<unsigned long>(stream.size());
@@ -41,10 +36,9 @@ Picture JpegDecoder::Decode(Bytes stream) {
                      ", not 512 x 384");
   }
   Picture picture;
-  picture.pixels.resize(static_cast<std::size_t>(width * height));
-  auto* destination = reinterpret_cast<unsigned char*>(picture.pixels.data());
-  if (tjDecompress2(handle_, stream.data(), Size(stream), destination, width, width * 4, height,
-                    kNativePixelFormat, TJFLAG_STOPONWARNING) != 0) {
+  picture.pixels.resize(static_cast<std::size_t>(width * height * Picture::kBytesPerPixel));
+  if (tjDecompress2(handle_, stream.data(), Size(stream), picture.pixels.data(), width,
+                    width * Picture::kBytesPerPixel, height, TJPF_BGR, TJFLAG_STOPONWARNING) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }
   return picture;

@@ -58,12 +58,15 @@ int DisplayDescriptor(SDL_Window* window) {
 }
 
 // The client area with the picture area's edge drawn and the picture's place black.
-std::vector<std::uint32_t> BlankClientArea() {
-  std::vector<std::uint32_t> pixels(kClientWidth * kClientHeight, 0xFF000000);
+std::vector<std::uint8_t> BlankClientArea() {
+  std::vector<std::uint8_t> pixels(kClientWidth * kClientHeight * Picture::kBytesPerPixel, 0);
   for (int y = 0; y < kClientHeight; ++y) {
     for (int x = 0; x < kClientWidth; ++x) {
       if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
-        pixels[static_cast<std::size_t>(y * kClientWidth + x)] = *color;
+        const auto at = static_cast<std::size_t>((y * kClientWidth + x) * Picture::kBytesPerPixel);
+        pixels[at] = static_cast<std::uint8_t>(*color);
+        pixels[at + 1] = static_cast<std::uint8_t>(*color >> 8);
+        pixels[at + 2] = static_cast<std::uint8_t>(*color >> 16);
       }
     }
   }
@@ -103,11 +106,12 @@ SdlWindowSystem::SdlWindowSystem() {
   if (!window_) Fail("cannot create the window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fail("cannot create the renderer");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STATIC,
                                kClientWidth, kClientHeight);
   if (!texture_) Fail("cannot create the picture texture");
   const auto blank = BlankClientArea();
-  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * 4) != 0) {
+  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * Picture::kBytesPerPixel) !=
+      0) {
     Fail("cannot draw the picture area");
   }
   display_fd_ = DisplayDescriptor(window_);
@@ -136,7 +140,11 @@ void SdlWindowSystem::ShowWindow() {
 }
 
 void SdlWindowSystem::Present(const Picture& picture) {
-  if (SDL_UpdateTexture(texture_, &kPictureRect, picture.pixels.data(), kPictureWidth * 4) != 0) {
+  // Frames never change, so a stopped animation costs no drawing at all.
+  if (&picture == shown_) return;
+  shown_ = &picture;
+  if (SDL_UpdateTexture(texture_, &kPictureRect, picture.pixels.data(),
+                        kPictureWidth * Picture::kBytesPerPixel) != 0) {
     Fail("cannot show a frame");
   }
   Repaint();

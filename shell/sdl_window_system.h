@@ -34,6 +34,7 @@ class SdlWindowSystem final : public WindowSystem {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int display_fd_ = -1;  // the X connection, watched while waiting; -1 on other drivers
+  const Picture* shown_ = nullptr;  // the picture in the texture
+  int display_fd_ = -1;             // the X connection, watched while waiting; -1 on other drivers
   ClickTracker click_tracker_;
 };

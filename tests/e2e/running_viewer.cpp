@@ -17,8 +17,7 @@ namespace {
 bool Shows(const Capture& capture, const Picture& frame) {
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
-      const std::uint32_t expected = frame.pixels[std::size_t(y * kPictureWidth + x)] & 0xFFFFFF;
-      if (capture.At(x + kBorderWidth, y + kBorderWidth) != expected) return false;
+      if (capture.At(x + kBorderWidth, y + kBorderWidth) != frame.Rgb(x, y)) return false;
     }
   }
   return true;
@@ -34,8 +33,9 @@ int FrameIn(const Capture& capture) {
   return -1;
 }
 
-RunningViewer::RunningViewer(const std::map<std::string, std::string>& environment)
-    : process(environment) {
+RunningViewer::RunningViewer(const std::map<std::string, std::string>& environment,
+                             const std::string& executable)
+    : process(environment, executable) {
   DecodedFrames();
   window = x.WaitForWindow(process.pid(), 5s);
   if (!window) throw std::runtime_error("the viewer's window did not appear: " + process.Stderr());

@@ -21,7 +21,8 @@ int FrameIn(const Capture& capture);
 class RunningViewer {
  public:
   // Starts the viewer and returns once playback has begun (frame 1 is shown).
-  explicit RunningViewer(const std::map<std::string, std::string>& environment = {});
+  explicit RunningViewer(const std::map<std::string, std::string>& environment = {},
+                         const std::string& executable = QOV_EXECUTABLE);
 
   int ShownFrame();
   // Polls the window until it shows the frame; false after the timeout.

@@ -51,18 +51,23 @@ XSession::~XSession() {
   XCloseDisplay(display_);
 }
 
+Window XSession::FindWindow(pid_t pid) {
+  for (Window window : TopLevelWindows(display_)) {
+    if (CardinalProperty(display_, window, "_NET_WM_PID") == pid &&
+        Attributes(window).map_state == IsViewable) {
+      return window;
+    }
+  }
+  return 0;
+}
+
 Window XSession::WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    for (Window window : TopLevelWindows(display_)) {
-      if (CardinalProperty(display_, window, "_NET_WM_PID") == pid &&
-          Attributes(window).map_state == IsViewable) {
-        return window;
-      }
-    }
+  for (;;) {
+    if (const Window window = FindWindow(pid)) return window;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return 0;
+  }
 }
 
 std::string XSession::Property(Window window, const char* name, const char* type) {
@@ -96,14 +101,18 @@ XWindowAttributes XSession::Attributes(Window window) {
 
 Capture XSession::Grab(Window window) {
   const XWindowAttributes attributes = Attributes(window);
-  XImage* image = XGetImage(display_, window, 0, 0, unsigned(attributes.width),
-                            unsigned(attributes.height), AllPlanes, ZPixmap);
+  return GrabRegion(window, 0, 0, attributes.width, attributes.height);
+}
+
+Capture XSession::GrabRegion(Window window, int x, int y, int width, int height) {
+  XImage* image =
+      XGetImage(display_, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
   if (!image) throw std::runtime_error("cannot capture the window");
-  Capture capture{attributes.width, attributes.height, {}};
-  capture.pixels.reserve(std::size_t(capture.width * capture.height));
-  for (int y = 0; y < capture.height; ++y) {
-    for (int x = 0; x < capture.width; ++x) {
-      capture.pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+  Capture capture{width, height, {}};
+  capture.pixels.reserve(std::size_t(width * height));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      capture.pixels.push_back(std::uint32_t(XGetPixel(image, column, row)) & 0xFFFFFF);
     }
   }
   XDestroyImage(image);

@@ -26,7 +26,9 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // The viewable top-level window of the process, waiting for it to appear; 0 after the timeout.
+  // The viewable top-level window of the process, or 0.
+  Window FindWindow(pid_t pid);
+  // The same, waiting for it to appear; 0 after the timeout.
   Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout);
 
   std::string Property(Window window, const char* name, const char* type);
@@ -34,6 +36,7 @@ class XSession {
   XWindowAttributes Attributes(Window window);
 
   Capture Grab(Window window);
+  Capture GrabRegion(Window window, int x, int y, int width, int height);
 
   // Input, as a user would give it. Keys are keysyms; Shift is added where the keysym needs it.
   void Focus(Window window);

@@ -16,12 +16,8 @@ std::vector<Bytes> BuiltInStreams() {
 // Mean absolute difference over the colour channels of two pictures.
 double MeanDifference(const Picture& a, const Picture& b) {
   long long sum = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-    for (int shift : {0, 8, 16}) {
-      sum += std::abs(int(a.pixels[i] >> shift & 0xFF) - int(b.pixels[i] >> shift & 0xFF));
-    }
-  }
-  return double(sum) / double(a.pixels.size() * 3);
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(a.pixels[i] - b.pixels[i]);
+  return double(sum) / double(a.pixels.size());
 }
 
 TEST(BuiltInFramesTest, AreBaselineJfif101At100DpiWithThreeComponents) {

@@ -104,7 +104,7 @@ TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
 TEST(JpegDecoderTest, DecodesAFrameSizedStream) {
   JpegDecoder decoder;
   const Picture picture = decoder.Decode(EncodeJpeg(512, 384));
-  EXPECT_EQ(picture.pixels.size(), 512u * 384u);
+  EXPECT_EQ(picture.pixels.size(), 512u * 384u * 3u);
 }
 
 TEST(FrameSetTest, AnUndecodableFrameIsNamed) {

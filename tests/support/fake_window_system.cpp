@@ -23,7 +23,7 @@ void FakeWindowSystem::End() {
 std::array<Picture, kFrameCount> NumberedPictures() {
   std::array<Picture, kFrameCount> pictures;
   for (std::size_t frame = 0; frame < pictures.size(); ++frame) {
-    pictures[frame].pixels = {static_cast<std::uint32_t>(frame)};
+    pictures[frame].pixels = {static_cast<std::uint8_t>(frame)};
   }
   return pictures;
 }

@@ -1,0 +1,10 @@
+// The five groups of benchmarks; each returns its section of the table.
+#pragma once
+
+#include "bench/report.h"
+
+Section MeasureStartUp();
+Section MeasurePauseAccuracy();
+Section MeasureCpu();
+Section MeasureMemory();
+Section MeasureResponsiveness();

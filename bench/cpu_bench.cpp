@@ -1,0 +1,139 @@
+// CPU while playing: the viewer and the X server, as a share of one core and per tick, beside the
+// same figures for a build whose pause spins.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "bench/benchmarks.h"
+#include "bench/pointer_positions.h"
+#include "bench/process_stats.h"
+#include "bench/statistics.h"
+
+namespace {
+
+struct Mode {
+  const char* name;
+  std::function<void(RunningViewer&)> enter;
+  double share_budget;  // percent of a core, viewer alone; 0 for none
+};
+
+struct Sample {
+  double viewer_share, server_share, ms_per_tick;
+};
+
+// The pump counter the instrumented viewer shares through a file.
+class PumpCounter {
+ public:
+  PumpCounter() {
+    const int fd = open(kPath, O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ftruncate(fd, sizeof(long long)) != 0) throw std::runtime_error("counter file");
+    memory_ = static_cast<long long*>(
+        mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    close(fd);
+  }
+  ~PumpCounter() {
+    munmap(memory_, sizeof(long long));
+    unlink(kPath);
+  }
+  long long Read() const { return std::atomic_ref<long long>(*memory_).load(); }
+  static constexpr const char* kPath = "/tmp/qov-bench-pumps";
+
+ private:
+  long long* memory_;
+};
+
+std::chrono::seconds MeasuringTime() {
+  return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 10);
+}
+
+Sample Measure(const Mode& mode, const std::string& executable) {
+  PumpCounter counter;
+  RunningViewer viewer({{"QOV_COUNTER_FILE", PumpCounter::kPath}}, executable);
+  mode.enter(viewer);
+  std::this_thread::sleep_for(1s);
+  const pid_t server = XServerPid();
+  const double viewer_before = CpuSeconds(viewer.process.pid());
+  const double server_before = CpuSeconds(server);
+  const long long pumps_before = counter.Read();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(MeasuringTime());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double viewer_cpu = CpuSeconds(viewer.process.pid()) - viewer_before;
+  const double server_cpu = CpuSeconds(server) - server_before;
+  const double ticks = double(counter.Read() - pumps_before);
+  viewer.process.Signal(SIGTERM);
+  viewer.process.WaitForExit(3s);
+  return {100 * viewer_cpu / seconds, 100 * server_cpu / seconds,
+          ticks > 0 ? 1000 * (viewer_cpu + server_cpu) / ticks : 0};
+}
+
+std::vector<Mode> Modes() {
+  return {
+      {"starting pause", [](RunningViewer&) {}, 0.5},
+      {"scrub mode, pointer still",
+       [](RunningViewer& viewer) {
+         PointAtPicturePixel(viewer, 256, 192);
+         viewer.x.ClickButton(1);
+         viewer.x.MovePointer(viewer.window, kBorderWidth + 256, kBorderWidth + 200);
+       },
+       5},
+      {"speed mode, pointer at the centre",
+       [](RunningViewer& viewer) { PointAtPicturePixel(viewer, 256, 192); }, 0},
+      {"speed mode, pointer at the top-left",
+       [](RunningViewer& viewer) { PointAtPicturePixel(viewer, 1, 1); }, 0},
+  };
+}
+
+std::string Share(const Summary& s) {
+  return WithSpread(s.median, s.low, s.high, 2) + " %";
+}
+
+}  // namespace
+
+Section MeasureCpu() {
+  XSession().MovePointerOnScreen(0, 0);
+  constexpr int kRepeats = 3;
+  Section section{
+      "CPU while playing",
+      "The viewer plays for " + std::to_string(MeasuringTime().count()) + " s in each mode, " +
+          std::to_string(kRepeats) +
+          " times; user + system time from `/proc/PID/stat` of the viewer and of the X server "
+          "(Xvfb), as a share of one core. Ticks are counted by the viewer's event pumps through "
+          "a shared counter, so CPU per tick is (viewer + X server) ÷ ticks. *Spinning* is the "
+          "same program built with the naive pause, a busy loop that reads nothing until the "
+          "time is up; it is built only for this comparison.",
+      {}};
+  for (const Mode& mode : Modes()) {
+    std::vector<double> viewer[2], server[2], per_tick[2];
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      for (int spinning = 0; spinning < 2; ++spinning) {
+        const Sample sample =
+            Measure(mode, spinning ? QOV_SPINNING_EXECUTABLE : QOV_TRACED_EXECUTABLE);
+        viewer[spinning].push_back(sample.viewer_share);
+        server[spinning].push_back(sample.server_share);
+        per_tick[spinning].push_back(sample.ms_per_tick);
+      }
+    }
+    const Summary share = Summarize(viewer[0]), spin = Summarize(viewer[1]);
+    const Summary tick = Summarize(per_tick[0]), spin_tick = Summarize(per_tick[1]);
+    section.rows.push_back({std::string(mode.name) + ": viewer", Share(share),
+                            mode.share_budget > 0 ? "≤ " + Fixed(mode.share_budget, 1) + " %" : "",
+                            mode.share_budget <= 0 || share.median <= mode.share_budget,
+                            "spinning: " + Share(spin) + "; ratio " +
+                                Fixed(spin.median / std::max(share.median, 1e-3), 0) + "×"});
+    section.rows.push_back({std::string(mode.name) + ": X server", Share(Summarize(server[0])), "",
+                            true, "spinning: " + Share(Summarize(server[1]))});
+    section.rows.push_back(
+        {std::string(mode.name) + ": CPU per tick (viewer + X)",
+         WithSpread(tick.median, tick.low, tick.high, 3) + " ms", "≤ 0.3 ms", tick.median <= 0.3,
+         "spinning: " + WithSpread(spin_tick.median, spin_tick.low, spin_tick.high, 3) + " ms"});
+  }
+  return section;
+}

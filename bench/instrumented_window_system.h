@@ -1,0 +1,27 @@
+// A window system for the benchmarks: the real SDL one, with its first picture timed and its
+// pictures counted, and optionally the naive pause that spins instead of sleeping.
+#pragma once
+
+#include <chrono>
+
+#include "shell/sdl_window_system.h"
+
+class InstrumentedWindowSystem final : public WindowSystem {
+ public:
+  InstrumentedWindowSystem(SdlWindowSystem& real, bool spin_while_waiting)
+      : real_(real), spin_(spin_while_waiting) {}
+
+  void Present(const Picture& picture) override;
+  void DispatchPending(QOV& window) override;
+  Clock::time_point Now() override { return real_.Now(); }
+  void WaitUntil(Clock::time_point deadline) override;
+  [[noreturn]] void End() override { real_.End(); }
+
+  Clock::time_point first_present{};
+  long long presents = 0;
+  long long* pump_counter = nullptr;  // shared with the benchmark driver when set
+
+ private:
+  SdlWindowSystem& real_;
+  bool spin_;
+};

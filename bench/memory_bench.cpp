@@ -1,0 +1,45 @@
+// Memory: the viewer's peak resident size while playing, and the size of its stripped executable.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "bench/benchmarks.h"
+#include "bench/pointer_positions.h"
+#include "bench/process_stats.h"
+#include "bench/statistics.h"
+
+namespace {
+
+long StrippedSize() {
+  const std::string copy = "/tmp/qov-bench-stripped";
+  const std::string command = "strip -o " + copy + " " + QOV_EXECUTABLE;
+  if (std::system(command.c_str()) != 0) return -1;
+  struct stat info {};
+  stat(copy.c_str(), &info);
+  std::remove(copy.c_str());
+  return long(info.st_size);
+}
+
+}  // namespace
+
+Section MeasureMemory() {
+  std::vector<double> peaks;
+  for (int run = 0; run < 3; ++run) {
+    RunningViewer viewer;
+    PointAtPicturePixel(viewer, 1, 1);  // play as fast as it goes
+    std::this_thread::sleep_for(2s);
+    peaks.push_back(double(StatusKilobytes(viewer.process.pid(), "VmHWM")) / 1024);
+    viewer.process.Signal(SIGTERM);
+    viewer.process.WaitForExit(3s);
+  }
+  const Summary peak = Summarize(peaks);
+  return {"Memory",
+          "`VmHWM` (peak resident size) from `/proc/PID/status` of the viewer after 2 s of "
+          "playing at full speed, 3 runs; the executable's size after `strip`.",
+          {{"peak resident size", WithSpread(peak.median, peak.low, peak.high, 1) + " MB",
+            "≤ 25 MB", peak.median <= 25, "the 18 decoded frames take 13.5 MB"},
+           {"stripped executable", Fixed(double(StrippedSize()) / 1024, 0) + " KB", "", true,
+            "the 18 frame records are about half of it"}}};
+}
