@@ -1,9 +1,7 @@
-// Renders the 18 looping animation frames: a ray-marched cut-away of a single-cylinder crank
-// assembly.
+// Renders the 18 animation frames: a ray-marched cut-away of a single-cylinder crank assembly.
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -21,7 +19,7 @@ namespace {
 constexpr int kWidth = 512;
 constexpr int kHeight = 384;
 constexpr int kFrameCount = 18;
-constexpr int kJpegQuality = 92;
+constexpr int kJpegQuality = 93;
 constexpr double kPi = 3.14159265358979323846;
 
 // Mechanism dimensions, in scene units (the crank radius is one unit).
@@ -33,41 +31,22 @@ constexpr double kPistonRadius = 1.1;
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
+
+  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
+  friend Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+  friend Vec3 operator*(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  friend double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  friend double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+  friend Vec3 normalize(Vec3 a) { return a * (1.0 / length(a)); }
+  friend Vec3 reflect(Vec3 d, Vec3 n) { return d - n * (2.0 * dot(d, n)); }
+  friend Vec3 mix(Vec3 a, Vec3 b, double t) { return a * (1.0 - t) + b * t; }
+  friend Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
 };
 
-Vec3 operator+(Vec3 a, Vec3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 operator-(Vec3 a, Vec3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 operator-(Vec3 a) {
-  return {-a.x, -a.y, -a.z};
-}
-Vec3 operator*(Vec3 a, double s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-Vec3 operator*(Vec3 a, Vec3 b) {
-  return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-double dot(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double length(Vec3 a) {
-  return std::sqrt(dot(a, a));
-}
-Vec3 normalize(Vec3 a) {
-  return a * (1.0 / length(a));
-}
-Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec3 reflect(Vec3 d, Vec3 n) {
-  return d - n * (2.0 * dot(d, n));
-}
-Vec3 mix(Vec3 a, Vec3 b, double t) {
-  return a * (1.0 - t) + b * t;
-}
 double mix(double a, double b, double t) {
   return a * (1.0 - t) + b * t;
 }
@@ -183,13 +162,13 @@ Pose poseAt(double crankAngle) {
   return pose;
 }
 
-double coolingFins(Vec3 p, double radialToBore) {
+// Thirteen square fins, 0.3 apart, around the barrel and head (one fin shape, repeated in y).
+double coolingFins(Vec3 p) {
   constexpr double firstFin = 2.0, pitch = 0.3;
   constexpr int finCount = 13;
   double index = std::clamp(std::round((p.y - firstFin) / pitch), 0.0, finCount - 1.0);
   double outline = roundBox2(p.x, p.z, 1.95, 1.95, 0.55);
-  double fin = extrude(outline, p.y - (firstFin + index * pitch), 0.05);
-  return std::max(fin, -radialToBore);  // fins never reach into the bore
+  return extrude(outline, p.y - (firstFin + index * pitch), 0.05);
 }
 
 // Cast crankcase, finned barrel and head, cut open by the z = 0 plane.
@@ -204,7 +183,7 @@ Sample blockDistance(Vec3 p, double best) {
   double base = extrude(roundBox2(p.x, p.y + 2.15, 2.5, 0.18, 0.06), p.z + 0.5, 1.3) - 0.05;
   double solid = smoothUnion(crankcase, barrel, 0.35);
   solid = smoothUnion(solid, base, 0.25);
-  solid = std::min(solid, coolingFins(p, aroundBore - 1.0));
+  solid = std::min(solid, coolingFins(p));
 
   double crankChamber = std::max(aroundCrank - 1.75, -1.6 - p.z);
   double bore = std::max(std::max(aroundBore - 1.26, p.y - 5.12), -p.y);
@@ -235,8 +214,7 @@ struct RingGroove {
 };
 constexpr RingGroove kRingGrooves[] = {{0.56, 0.03}, {0.43, 0.03}, {0.28, 0.045}};
 
-// Piston with three ring grooves, quarter-sectioned towards the camera to show the pin and small
-// end.
+// Piston with three ring grooves, its front-right quarter cut away to show pin and small end.
 Sample pistonDistance(const Pose& pose, Vec3 p, double best) {
   Vec3 q{p.x, p.y - pose.wristPinY, p.z};
   double bound = box3(q - Vec3{0, -0.05, 0}, {1.12, 0.77, 1.12});
@@ -271,8 +249,8 @@ Sample wristPinDistance(const Pose& pose, Vec3 p) {
 // I-section connecting rod, with a bolted cap and bronze shell at the big end.
 Sample rodDistance(const Pose& pose, Vec3 p, double best) {
   Vec3 d = p - pose.crankPin;
-  double along =
-      d.x * pose.rodDirX + d.y * pose.rodDirY;  // 0 at the big end, kRodLength at the small end
+  // Rod-fixed frame: `along` runs from 0 at the big end to kRodLength at the small end.
+  double along = d.x * pose.rodDirX + d.y * pose.rodDirY;
   double across = -d.x * pose.rodDirY + d.y * pose.rodDirX;
   double bound =
       box3({along - 0.5 * (kRodLength - 0.3), across, d.z}, {0.5 * kRodLength + 0.65, 0.7, 0.25});
@@ -294,8 +272,8 @@ Sample rodDistance(const Pose& pose, Vec3 p, double best) {
   rod = subtract(rod, channel);
   rod = subtract(rod, length2(along, across) - 0.37);
   rod = subtract(rod, length2(along - kRodLength, across) - 0.24);
-  rod = subtract(rod, std::max(std::abs(along + 0.02) - 0.012,
-                               0.4 - length2(along, across)));  // cap split line
+  double capSplitLine = std::max(std::abs(along + 0.02) - 0.012, 0.4 - length2(along, across));
+  rod = subtract(rod, capSplitLine);
 
   Sample result{rod, Material::Rod};
   for (double side : {-0.44, 0.44}) {
@@ -306,8 +284,7 @@ Sample rodDistance(const Pose& pose, Vec3 p, double best) {
   return closer(result, {shell, Material::RodBearing});
 }
 
-// Overhung crankshaft: main journal behind, one counterweighted web, crank pin with its nut in
-// front.
+// Overhung crankshaft: main journal behind one counterweighted web, crank pin and nut in front.
 Sample crankDistance(const Pose& pose, Vec3 p, double best) {
   double bound = std::max(length2(p.x, p.y) - 1.6, std::abs(p.z + 0.95) - 1.45);
   if (bound > best) return {bound, Material::Nothing};
@@ -334,6 +311,8 @@ Sample crankDistance(const Pose& pose, Vec3 p, double best) {
   return crank;
 }
 
+// Each part first measures a cheap bounding shape and skips its detail when that is already
+// farther away than the nearest part found so far.
 Sample sceneDistance(const Pose& pose, Vec3 p) {
   Sample s = crankDistance(pose, p, 1e9);
   s = closer(s, rodDistance(pose, p, s.dist));
@@ -377,8 +356,8 @@ struct Camera {
   Vec3 position, forward, right, up;
 };
 
-const double kTanHalfFov =
-    std::tan(0.5 * 24.5 * kPi / 180.0);  // vertical field of view 24.5 degrees
+// Vertical field of view of 24.5 degrees.
+const double kTanHalfFov = std::tan(0.5 * 24.5 * kPi / 180.0);
 
 // Three-quarter view from the front right, slightly above, looking into the cut.
 Camera makeCamera() {
@@ -399,14 +378,14 @@ Ray primaryRay(const Camera& cam, double px, double py) {
   return {cam.position, normalize(cam.forward + cam.right * sx + cam.up * sy)};
 }
 
-const Vec3 kKeyDir = normalize({-0.55, 0.72, 0.45});
+const Vec3 kKeyDir = normalize(Vec3{-0.55, 0.72, 0.45});
 const Vec3 kKeyColor{2.8, 2.55, 2.2};
-const Vec3 kFillDir = normalize({0.85, 0.15, 0.5});
+const Vec3 kFillDir = normalize(Vec3{0.85, 0.15, 0.5});
 const Vec3 kFillColor{0.3, 0.42, 0.62};
-const Vec3 kRimDir = normalize({0.6, 0.45, -0.65});
+const Vec3 kRimDir = normalize(Vec3{0.6, 0.45, -0.65});
 const Vec3 kRimColor{0.9, 0.95, 1.05};
-const Vec3 kFrontPanelDir =
-    normalize({-0.45, 0.1, 0.9});  // big reflector that flat front faces mirror
+// A big reflector behind the camera, so that flat faces towards the viewer catch some light.
+const Vec3 kFrontPanelDir = normalize(Vec3{-0.45, 0.1, 0.9});
 
 struct Look {
   Vec3 albedo;
@@ -428,7 +407,7 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint) {
     case Material::Block:
       return {{0.25, 0.26, 0.28}, 0.2, 0.65};
     case Material::BlockCut:
-      return {Vec3{0.70, 0.66, 0.60} * hatch(p.x + p.y, 0.16, footprint), 0.0, 0.6};
+      return {Vec3{0.64, 0.60, 0.55} * hatch(p.x + p.y, 0.16, footprint), 0.0, 0.6};
     case Material::Liner:
       return {{0.30, 0.30, 0.32}, 0.8, 0.35};
     case Material::LinerCut:
@@ -457,8 +436,8 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint) {
   return {{0, 0, 0}, 0.0, 1.0};
 }
 
-// The studio seen in reflections: dark floor, soft ceiling, a big soft box behind the key light
-// and a strip light on the right. Rougher surfaces see it more blurred.
+// The studio seen in reflections: dim floor, soft ceiling, a big soft box behind the key light,
+// a strip light on the right and the front reflector. Rougher surfaces see it more blurred.
 Vec3 studio(Vec3 d, double roughness) {
   double blur = 0.1 + roughness;
   double ceiling = 0.4 * smoothstep(-0.3 - 0.4 * blur, 1.0, d.y);
@@ -512,10 +491,11 @@ Vec3 normalAt(const Pose& pose, Vec3 p) {
   return normalize(n);
 }
 
+// Penumbra estimate from how closely a ray towards the light grazes other geometry.
 double softShadow(const Pose& pose, Vec3 origin, Vec3 dir) {
-  double t = 0.02, tFar;
-  double start;
-  if (!clipToScene({origin, dir}, start, tFar)) return 1.0;
+  double tNear, tFar;
+  if (!clipToScene({origin, dir}, tNear, tFar)) return 1.0;
+  double t = 0.02;
   double light = 1.0;
   for (int step = 0; step < 80 && t < tFar; ++step) {
     double h = sceneDistance(pose, origin + dir * t).dist;
@@ -568,8 +548,8 @@ Vec3 shade(const Pose& pose, const Ray& ray, const Hit& hit) {
   double nDotV = std::max(dot(n, v), 0.0);
   Vec3 ambient = look.albedo * ((1.0 - look.metal) * 0.12 * ao);
   Vec3 mirrored = reflect(ray.dir, n);
-  double openToStudio =
-      mix(0.3, 1.0, softShadow(pose, lifted, mirrored));  // other parts block the studio
+  // Where a reflection would show another part rather than the studio, dim it.
+  double openToStudio = mix(0.3, 1.0, softShadow(pose, lifted, mirrored));
   Vec3 reflection = studio(mirrored, look.roughness) * fresnel(f0, nDotV) * (ao * openToStudio);
   return color + ambient + reflection;
 }
@@ -605,6 +585,7 @@ double luma(Vec3 c) {
 struct Image {
   std::vector<PixelSample> pixels = std::vector<PixelSample>(kWidth * kHeight);
   PixelSample& at(int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; }
+  const PixelSample& at(int x, int y) const { return pixels[static_cast<size_t>(y * kWidth + x)]; }
 };
 
 // Runs rowJob(y) for every row, rows interleaved over all hardware threads.
@@ -620,7 +601,7 @@ void forEachRowInParallel(RowJob rowJob) {
   for (std::thread& worker : workers) worker.join();
 }
 
-bool isEdge(Image& image, int x, int y) {
+bool isEdge(const Image& image, int x, int y) {
   const PixelSample& centre = image.at(x, y);
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {

@@ -1,0 +1,213 @@
+// Checks of the icon maker: which part of the picture it keeps, how it scales, and its failures.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kGrey{128, 128, 128};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  Rgb At(int x, int y) const {
+    auto i = static_cast<std::size_t>((y * width + x) * 3);
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+double Linear(int srgb) {
+  double v = srgb / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+void WriteJpeg(const fs::path& path, int width, int height,
+               const std::function<Rgb(int, int)>& colour_at) {
+  std::vector<unsigned char> rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgb c = colour_at(x, y);
+      rgb.insert(rgb.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                             static_cast<unsigned char>(c.b)});
+    }
+  }
+  std::unique_ptr<void, decltype(&tjDestroy)> encoder(tjInitCompress(), &tjDestroy);
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(encoder.get(), rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
+                        TJSAMP_444, 100, TJFLAG_ACCURATEDCT),
+            0);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+  tjFree(jpeg);
+}
+
+Picture ReadPng(const fs::path& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    ADD_FAILURE() << "cannot read " << path << ": " << png.message;
+    return {};
+  }
+  png.format = PNG_FORMAT_RGB;
+  Picture picture{static_cast<int>(png.width), static_cast<int>(png.height),
+                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
+  if (png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
+    ADD_FAILURE() << "cannot decode " << path << ": " << png.message;
+  }
+  return picture;
+}
+
+void ExpectNear(Rgb actual, Rgb expected, int tolerance, int x, int y) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << "red at " << x << ',' << y;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << "green at " << x << ',' << y;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << "blue at " << x << ',' << y;
+}
+
+class MakeIconTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "make_icon_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path Path(const std::string& name) const { return folder_ / name; }
+
+  // Runs the tool on frame.jpg; returns its exit status.
+  int Run(const std::string& arguments) const {
+    std::string command = std::string("'") + MAKE_ICON_EXECUTABLE + "' '" +
+                          Path("frame.jpg").string() + "' " + arguments + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Picture MakeIcon(int size) {
+    fs::path icon = Path("icon" + std::to_string(size) + ".png");
+    EXPECT_EQ(Run(std::to_string(size) + " '" + icon.string() + "'"), 0);
+    return ReadPng(icon);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(MakeIconTest, MakesSquareIconsOfEachAskedSize) {
+  WriteJpeg(Path("frame.jpg"), 512, 384, [](int, int) { return kGrey; });
+  ASSERT_EQ(Run("48 '" + Path("a.png").string() + "' 256 '" + Path("b.png").string() + "'"), 0);
+  Picture small = ReadPng(Path("a.png"));
+  Picture large = ReadPng(Path("b.png"));
+  EXPECT_EQ(small.width, 48);
+  EXPECT_EQ(small.height, 48);
+  EXPECT_EQ(large.width, 256);
+  EXPECT_EQ(large.height, 256);
+}
+
+TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfAWidePicture) {
+  // Bands of colour at the sides, exactly as wide as what the crop must leave out.
+  WriteJpeg(Path("frame.jpg"), 512, 384, [](int x, int) {
+    return x < 64 ? kRed : x >= 448 ? kBlue : kGrey;
+  });
+  Picture icon = MakeIcon(256);
+  for (int y = 0; y < icon.height; y += 5) {
+    ExpectNear(icon.At(0, y), kGrey, 4, 0, y);
+    ExpectNear(icon.At(icon.width - 1, y), kGrey, 4, icon.width - 1, y);
+  }
+}
+
+TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfATallPicture) {
+  WriteJpeg(Path("frame.jpg"), 384, 512, [](int, int y) {
+    return y < 64 ? kRed : y >= 448 ? kBlue : kGrey;
+  });
+  Picture icon = MakeIcon(256);
+  for (int x = 0; x < icon.width; x += 5) {
+    ExpectNear(icon.At(x, 0), kGrey, 4, x, 0);
+    ExpectNear(icon.At(x, icon.height - 1), kGrey, 4, x, icon.height - 1);
+  }
+}
+
+TEST_F(MakeIconTest, KeepsThePictureTheRightWayRound) {
+  WriteJpeg(Path("frame.jpg"), 384, 384, [](int x, int y) {
+    if (y < 192) return x < 192 ? kRed : kGreen;
+    return x < 192 ? kBlue : kWhite;
+  });
+  Picture icon = MakeIcon(128);
+  ExpectNear(icon.At(10, 10), kRed, 4, 10, 10);
+  ExpectNear(icon.At(117, 10), kGreen, 4, 117, 10);
+  ExpectNear(icon.At(10, 117), kBlue, 4, 10, 117);
+  ExpectNear(icon.At(117, 117), kWhite, 4, 117, 117);
+}
+
+// Half the light of white, written back as a display value: what an even black and white
+// pattern looks like from afar.
+constexpr Rgb kHalfLight{188, 188, 188};
+
+Rgb Checkerboard(int x, int y) {
+  return (x + y) % 2 == 0 ? kWhite : Rgb{};
+}
+
+TEST_F(MakeIconTest, AveragesFineDetailOverEachIconPixel) {
+  WriteJpeg(Path("frame.jpg"), 384, 384, Checkerboard);
+  Picture icon = MakeIcon(48);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) ExpectNear(icon.At(x, y), kHalfLight, 3, x, y);
+  }
+}
+
+TEST_F(MakeIconTest, AveragesByAreaWhenTheScaleIsNotWhole) {
+  // 384 to 256: each icon pixel covers one and a half picture pixels each way.
+  WriteJpeg(Path("frame.jpg"), 384, 384, Checkerboard);
+  Picture icon = MakeIcon(256);
+  double sum = 0;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      // Covered parts of a checkerboard hold between 4/9 and 5/9 white.
+      double light = Linear(icon.At(x, y).g);
+      EXPECT_GT(light, 4.0 / 9 - 0.02) << x << ',' << y;
+      EXPECT_LT(light, 5.0 / 9 + 0.02) << x << ',' << y;
+      sum += light;
+    }
+  }
+  EXPECT_NEAR(sum / (icon.width * icon.height), 0.5, 0.01);
+}
+
+TEST_F(MakeIconTest, FailsWithoutOutputOnAPictureThatIsNotAJpeg) {
+  std::ofstream(Path("frame.jpg")) << "not a picture";
+  EXPECT_NE(Run("48 '" + Path("icon.png").string() + "'"), 0);
+  EXPECT_FALSE(fs::exists(Path("icon.png")));
+}
+
+TEST_F(MakeIconTest, RejectsSizesThatAreNotPlainPositiveNumbers) {
+  WriteJpeg(Path("frame.jpg"), 64, 64, [](int, int) { return kGrey; });
+  for (const char* size : {"0", "-48", "48px", "", "100000"}) {
+    EXPECT_NE(Run(std::string("'") + size + "' '" + Path("icon.png").string() + "'"), 0) << size;
+    EXPECT_FALSE(fs::exists(Path("icon.png"))) << size;
+  }
+}
+
+}  // namespace
