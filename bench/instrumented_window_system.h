@@ -15,11 +15,15 @@ class InstrumentedWindowSystem final : public WindowSystem {
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override { return real_.Now(); }
   void WaitUntil(Clock::time_point deadline) override;
-  [[noreturn]] void End() override { real_.End(); }
+  [[noreturn]] void End() override {
+    if (before_end) before_end();
+    real_.End();
+  }
 
   Clock::time_point first_present{};
   long long presents = 0;
   long long* pump_counter = nullptr;  // shared with the benchmark driver when set
+  void (*before_end)() = nullptr;
 
  private:
   SdlWindowSystem& real_;

@@ -57,9 +57,11 @@ Section MeasureStartUp() {
   for (int run = 0; run < kRuns; ++run) {
     const auto exec = Clock::now();
     ViewerProcess viewer({{"QOV_TRACE_FILE", trace_path}}, QOV_TRACED_EXECUTABLE);
+    // Polling gently: a tight loop would take a core and the X server's time from the viewer.
     Window window = 0;
-    while (!window) window = x.FindWindow(viewer.pid());
+    while (!(window = x.FindWindow(viewer.pid()))) std::this_thread::sleep_for(200us);
     while (!ShowsFrame0Or1(x.GrabRegion(window, kPatchX, kPatchY, kPatchSize, kPatchSize))) {
+      std::this_thread::sleep_for(200us);
     }
     since_exec["seen"].push_back(Milliseconds(Clock::now() - exec));
     viewer.Signal(SIGTERM);
@@ -82,7 +84,7 @@ Section MeasureStartUp() {
   return {"Start-up",
           "The viewer is started " + std::to_string(kRuns) +
               " times. Outside: the time from just before `posix_spawn` until an 8 × 8 patch of "
-              "the window, read back with `XGetImage` in a tight loop, shows frame 0 (or frame 1, "
+              "the window, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
               "which follows it within microseconds). Inside: a build of the same program that "
               "writes `CLOCK_MONOTONIC` stamps of its start-up moments; all times count from "
               "exec.",

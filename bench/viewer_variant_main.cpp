@@ -28,7 +28,7 @@ void Mark(const char* moment) {
   Mark(moment, WindowSystem::Clock::now());
 }
 
-void WriteCountsAtExit() {
+void WriteCountsAtEnd() {
   if (!trace || !instrumented) return;
   Mark("first_present", instrumented->first_present);
   std::fprintf(trace, "presents %lld\n", instrumented->presents);
@@ -65,7 +65,7 @@ int main() {
     InstrumentedWindowSystem window_system(real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();
-    std::atexit(WriteCountsAtExit);
+    window_system.before_end = WriteCountsAtEnd;
     QOV window(window_system, std::move(images));
     real.ShowWindow();
     Mark("shown");

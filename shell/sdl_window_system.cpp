@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -40,13 +41,27 @@ void ChooseVideoDriver() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
+// Every command is a plain ASCII character, which needs no composing, so the X input method can
+// do without the locale's compose table: parsing it took a quarter of the start-up (about 7 ms).
+// A table the user chose stays.
+void SkipComposeTable() {
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 void InitVideo() {
   ChooseVideoDriver();
+  SkipComposeTable();
   // The software renderer without framebuffer acceleration keeps everything on this thread.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("cannot open display '" + EnvOrEmpty("DISPLAY") + "'");
+}
+
+// Without this handler Xlib would print its own complaint when the X server goes away.
+[[noreturn]] int OnDisplayLost(Display*) {
+  std::fputs("qov: lost the connection to the display\n", stderr);
+  std::_Exit(1);
 }
 
 // The X connection's descriptor, so the wait can sleep until something arrives on it.
@@ -115,6 +130,7 @@ SdlWindowSystem::SdlWindowSystem() {
     Fail("cannot draw the picture area");
   }
   display_fd_ = DisplayDescriptor(window_);
+  if (display_fd_ >= 0) XSetIOErrorHandler(OnDisplayLost);
   // Wake as close to each deadline as the kernel allows (the default slack is 50 µs).
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   SDL_StartTextInput();
@@ -225,6 +241,7 @@ void SdlWindowSystem::WaitUntil(Clock::time_point deadline) {
 }
 
 void SdlWindowSystem::End() {
-  CloseWindow();
-  std::exit(0);
+  // The exit closes the X connection, and with it the server takes the window away at once;
+  // tearing SDL down first would only make quitting slower.
+  std::_Exit(0);
 }

@@ -39,7 +39,8 @@ std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::str
 }  // namespace
 
 ViewerProcess::ViewerProcess(const std::map<std::string, std::string>& environment,
-                             const std::string& executable) {
+                             const std::string& executable,
+                             const std::vector<std::string>& arguments) {
   char pattern[] = "/tmp/qov-e2e-stderr-XXXXXX";
   const int stderr_fd = mkstemp(pattern);
   if (stderr_fd < 0) throw std::runtime_error("cannot create a file for the viewer's stderr");
@@ -61,9 +62,13 @@ ViewerProcess::ViewerProcess(const std::map<std::string, std::string>& environme
   std::vector<char*> envp;
   for (auto& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  std::string program = executable;
-  char* argv[] = {program.data(), nullptr};
-  const int error = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data());
+  std::vector<std::string> words{executable};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int error =
+      posix_spawn(&pid_, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(stderr_fd);

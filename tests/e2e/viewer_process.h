@@ -7,13 +7,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ViewerProcess {
  public:
   // Starts the executable with the test display, the given variables changed (an empty value
   // removes one), stderr captured, and SIGINT and SIGTERM at their defaults.
   explicit ViewerProcess(const std::map<std::string, std::string>& environment = {},
-                         const std::string& executable = QOV_EXECUTABLE);
+                         const std::string& executable = QOV_EXECUTABLE,
+                         const std::vector<std::string>& arguments = {});
   ~ViewerProcess();  // kills the viewer if it still runs
   ViewerProcess(const ViewerProcess&) = delete;
   ViewerProcess& operator=(const ViewerProcess&) = delete;

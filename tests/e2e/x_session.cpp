@@ -40,8 +40,8 @@ long CardinalProperty(Display* display, Window window, const char* name) {
 
 }  // namespace
 
-XSession::XSession() {
-  const char* name = std::getenv("QOV_E2E_DISPLAY");
+XSession::XSession(const char* display_name) {
+  const char* name = display_name ? display_name : std::getenv("QOV_E2E_DISPLAY");
   if (!name) throw std::runtime_error("end-to-end tests run under scripts/with-xvfb (make test)");
   display_ = XOpenDisplay(name);
   if (!display_) throw std::runtime_error(std::string("cannot open display ") + name);

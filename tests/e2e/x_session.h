@@ -21,7 +21,9 @@ struct Capture {
 
 class XSession {
  public:
-  XSession();  // connects to QOV_E2E_DISPLAY; throws when the tests were not started with Xvfb
+  // Connects to the display, QOV_E2E_DISPLAY by default; throws when the tests were not started
+  // with Xvfb.
+  explicit XSession(const char* display_name = nullptr);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
