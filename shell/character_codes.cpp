@@ -54,8 +54,8 @@ char32_t DecodeOne(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-std::basic_string<unsigned char> CharacterCodes(std::string_view utf8) {
-  std::basic_string<unsigned char> codes;
+std::vector<unsigned char> CharacterCodes(std::string_view utf8) {
+  std::vector<unsigned char> codes;
   for (std::size_t at = 0; at < utf8.size();) {
     const char32_t code = DecodeOne(utf8, at);
     if (code <= 0xFF) codes.push_back(static_cast<unsigned char>(code));

@@ -34,11 +34,17 @@ std::string EnvOrEmpty(const char* name) {
 }
 
 // Without an explicit choice SDL would fall back to drivers that print their own complaints or
-// play on with no visible window, so take X11 unless the user named a driver.
+// play on with no visible window, so take X11, or Wayland where only that is offered, unless the
+// user named a driver.
 void ChooseVideoDriver() {
   if (!EnvOrEmpty("SDL_VIDEODRIVER").empty()) return;
-  if (EnvOrEmpty("DISPLAY").empty()) throw PlatformError("no display: DISPLAY is not set");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!EnvOrEmpty("DISPLAY").empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  } else if (!EnvOrEmpty("WAYLAND_DISPLAY").empty()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  } else {
+    throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
 }
 
 // Every command is a plain ASCII character, which needs no composing, so the X input method can
@@ -55,7 +61,11 @@ void InitVideo() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("cannot open display '" + EnvOrEmpty("DISPLAY") + "'");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string display = EnvOrEmpty("DISPLAY");
+    Fail("cannot open display '" + (display.empty() ? EnvOrEmpty("WAYLAND_DISPLAY") : display) +
+         "'");
+  }
 }
 
 // Without this handler Xlib would print its own complaint when the X server goes away.

@@ -94,13 +94,14 @@ TEST_P(ViewerFailureTest, PrintsOneLineAndExitsOne) {
   EXPECT_EQ(error.back(), '\n');
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, ViewerFailureTest,
-                         testing::Values(FailureCase{"NoDisplay",
-                                                     {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-                                                     "qov: no display: DISPLAY is not set"},
-                                         FailureCase{"DisplayRefuses",
-                                                     {{"DISPLAY", ":1999"}},
-                                                     "qov: cannot open display ':1999': "}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, ViewerFailureTest,
+    testing::Values(FailureCase{"NoDisplay",
+                                {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                                "qov: no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                    FailureCase{"DisplayRefuses",
+                                {{"DISPLAY", ":1999"}},
+                                "qov: cannot open display ':1999': "}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

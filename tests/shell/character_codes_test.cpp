@@ -8,7 +8,7 @@ namespace {
 struct TextCase {
   const char* name;
   std::string_view text;
-  std::basic_string<unsigned char> codes;
+  std::vector<unsigned char> codes;
 };
 
 class CharacterCodesTest : public testing::TestWithParam<TextCase> {};
@@ -17,7 +17,7 @@ TEST_P(CharacterCodesTest, DecodesOnlyWellFormedCharactersUpToFF) {
   EXPECT_EQ(CharacterCodes(GetParam().text), GetParam().codes);
 }
 
-using Codes = std::basic_string<unsigned char>;
+using Codes = std::vector<unsigned char>;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CharacterCodesTest,
