@@ -126,30 +126,4 @@ TEST(PointerE2eTest, TwoClicksInOneLongPauseAreTwoClicksNotADoubleClick) {
   EXPECT_TRUE(viewer.WaitForFrame(4, 1500ms)) << "playback runs on at one frame a second";
 }
 
-struct QuitCase {
-  const char* name;
-  void (*quit)(RunningViewer&);
-};
-
-class QuitE2eTest : public testing::TestWithParam<QuitCase> {};
-
-TEST_P(QuitE2eTest, EndsWithinOneTickWithStatusZero) {
-  RunningViewer viewer;
-  ASSERT_TRUE(viewer.WaitForFrame(1, 1500ms));
-  GetParam().quit(viewer);
-  EXPECT_EQ(viewer.process.WaitForExit(1200ms), 0) << viewer.process.Stderr();
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, QuitE2eTest,
-                         testing::Values(QuitCase{"Escape",
-                                                  [](RunningViewer& v) { v.Type(XK_Escape); }},
-                                         QuitCase{"DoubleClick",
-                                                  [](RunningViewer& v) {
-                                                    v.x.MovePointer(v.window, ClientX(100),
-                                                                    ClientY(100));
-                                                    v.x.ClickButton(1);
-                                                    v.x.ClickButton(1);
-                                                  }}),
-                         [](const auto& test) { return std::string(test.param.name); });
-
 }  // namespace

@@ -1,4 +1,5 @@
 // The real viewer in an X server: its window, its picture, its timing and how it ends.
+#include <X11/keysym.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -74,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndingCase{"CloseCommand",
                                [](RunningViewer& v) { v.x.RequestClose(v.window); }},
                     EndingCase{"Sigterm", [](RunningViewer& v) { v.process.Signal(SIGTERM); }},
-                    EndingCase{"Sigint", [](RunningViewer& v) { v.process.Signal(SIGINT); }}),
+                    EndingCase{"Sigint", [](RunningViewer& v) { v.process.Signal(SIGINT); }},
+                    EndingCase{"Escape", [](RunningViewer& v) { v.Type(XK_Escape); }},
+                    EndingCase{"DoubleClick",
+                               [](RunningViewer& v) {
+                                 v.x.MovePointer(v.window, 100, 100);
+                                 v.x.ClickButton(1);
+                                 v.x.ClickButton(1);
+                               }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct FailureCase {
