@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DQOV_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all run test unit bench frames format clean
+.PHONY: all run test unit bench fuzz memcheck soak frames format clean
 
 all:
 	scripts/install-deps build
@@ -18,7 +18,7 @@ test:
 	cmake -S . -B build $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=ON
 	cmake --build build -j $(JOBS)
 	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=ON -DQOV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build build-sanitize -j $(JOBS) --target unit_tests
+	cmake --build build-sanitize -j $(JOBS) --target unit_tests reliability_tests make_icon_tests
 	ctest --test-dir build-sanitize -L unit --output-on-failure -j $(JOBS)
 	scripts/with-xvfb ctest --test-dir build --output-on-failure
 
@@ -35,6 +35,16 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target run_benchmarks
 	scripts/with-xvfb ./build-bench/bench/run_benchmarks docs/performance.md
 
+# Reliability beyond the tests: fuzzing, memcheck and a soak under random input (CI runs all three).
+fuzz:
+	scripts/fuzz 60
+
+memcheck:
+	scripts/memcheck
+
+soak:
+	scripts/soak 60
+
 # Re-renders assets/frames (about a minute).
 frames:
 	scripts/install-deps build
@@ -46,4 +56,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz build-reliability build-package

@@ -30,7 +30,7 @@ Section MeasureMemory() {
     RunningViewer viewer;
     PointAtPicturePixel(viewer, 1, 1);  // play as fast as it goes
     std::this_thread::sleep_for(2s);
-    peaks.push_back(double(StatusKilobytes(viewer.process.pid(), "VmHWM")) / 1024);
+    peaks.push_back(double(viewer.process.StatusValue("VmHWM")) / 1024);
     viewer.process.Signal(SIGTERM);
     viewer.process.WaitForExit(3s);
   }

@@ -25,14 +25,6 @@ double CpuSeconds(pid_t pid) {
   return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-long StatusKilobytes(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
-
 pid_t XServerPid() {
   const char* display = std::getenv("QOV_E2E_DISPLAY");
   if (!display) throw std::runtime_error("run the benchmarks under scripts/with-xvfb");

@@ -18,7 +18,7 @@ TEST(ViewerWindowTest, HasItsTitleSizeOneThreadAndASunkenEdge) {
   RunningViewer viewer;
   EXPECT_EQ(viewer.x.Property(viewer.window, "WM_NAME", "STRING"), kWindowTitle);
   EXPECT_EQ(viewer.x.Property(viewer.window, "_NET_WM_NAME", "UTF8_STRING"), kWindowTitle);
-  EXPECT_EQ(viewer.process.ThreadCount(), 1);
+  EXPECT_EQ(viewer.process.StatusValue("Threads"), 1);
 
   const XWindowAttributes attributes = viewer.x.Attributes(viewer.window);
   EXPECT_EQ(attributes.width, 516);

@@ -104,12 +104,12 @@ std::string ViewerProcess::Stderr() const {
   return text.str();
 }
 
-int ViewerProcess::ThreadCount() const {
+long ViewerProcess::StatusValue(const std::string& field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
-  return 0;
+  return -1;
 }
 
 void ViewerProcess::Signal(int signal) const {

@@ -29,8 +29,8 @@ class ViewerProcess {
   // What the viewer wrote on stderr so far.
   std::string Stderr() const;
 
-  // Threads of the running process, from /proc.
-  int ThreadCount() const;
+  // A number from /proc/PID/status ("Threads", or "VmRSS" in kB), or -1 once the process is gone.
+  long StatusValue(const std::string& field) const;
 
   void Signal(int signal) const;
 
