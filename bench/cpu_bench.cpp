@@ -104,7 +104,9 @@ Section MeasureCpu() {
       "CPU while playing",
       "The viewer plays for " + std::to_string(MeasuringTime().count()) + " s in each mode, " +
           std::to_string(kRepeats) +
-          " times; user + system time from `/proc/PID/stat` of the viewer and of the X server "
+          " times; CPU time from `/proc/PID/task/*/schedstat` (nanoseconds) of the viewer and of "
+          "the X "
+          "server "
           "(Xvfb), as a share of one core. Ticks are counted by the viewer's event pumps through "
           "a shared counter, so CPU per tick is (viewer + X server) ÷ ticks. *Spinning* is the "
           "same program built with the naive pause, a busy loop that reads nothing until the "

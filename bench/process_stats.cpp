@@ -1,28 +1,22 @@
 // Reading /proc.
 #include "bench/process_stats.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 double CpuSeconds(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which sits in brackets and may hold spaces.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double utime = 0, stime = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) utime = std::stod(field);
-    if (index == 15) {
-      stime = std::stod(field);
-      break;
-    }
+  // The scheduler's own count, in nanoseconds, of every thread; /proc/PID/stat counts only in
+  // 10 ms clock ticks, too coarse for a process that sleeps almost all the time.
+  double nanoseconds = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double runtime = 0;
+    if (schedstat >> runtime) nanoseconds += runtime;
   }
-  return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+  return nanoseconds / 1e9;
 }
 
 pid_t XServerPid() {

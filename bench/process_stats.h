@@ -5,7 +5,7 @@
 
 #include <string>
 
-// User + system CPU time so far, in seconds.
+// CPU time used so far by all the process's threads, in seconds.
 double CpuSeconds(pid_t pid);
 
 // The pid of the X server behind the test display, from its lock file.

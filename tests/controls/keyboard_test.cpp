@@ -15,6 +15,10 @@ struct KeyCase {
   std::vector<int> next_frames;      // ticks 5, 6, 7
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class KeyboardTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyboardTest, SetsTheCommandThatTheNextTicksCarryOut) {

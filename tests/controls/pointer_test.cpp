@@ -16,6 +16,10 @@ struct SpeedCase {
   long long pause_us;  // the pause that follows
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SpeedModeTest : public testing::TestWithParam<SpeedCase> {};
 
 TEST_P(SpeedModeTest, PositionSetsThePause) {
@@ -67,6 +71,10 @@ struct ScrubCase {
   std::vector<float> ys;  // Y of the moves during the pause after tick 3 (frame 3)
   int frame;              // shown by tick 4, and kept after it
 };
+
+void PrintTo(const ScrubCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ScrubMoveTest : public testing::TestWithParam<ScrubCase> {};
 

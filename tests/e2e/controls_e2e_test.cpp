@@ -55,6 +55,10 @@ struct DirectionCase {
   bool forward;
 };
 
+void PrintTo(const DirectionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DirectionE2eTest : public testing::TestWithParam<DirectionCase> {};
 
 TEST_P(DirectionE2eTest, SetsTheDirectionOfPlay) {

@@ -60,6 +60,10 @@ struct EndingCase {
   void (*end)(RunningViewer&);
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ViewerEndingTest : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(ViewerEndingTest, EndsWithinOneTickWithStatusZero) {
@@ -90,6 +94,10 @@ struct FailureCase {
   std::map<std::string, std::string> environment;
   const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ViewerFailureTest : public testing::TestWithParam<FailureCase> {};
 

@@ -43,6 +43,10 @@ struct DamageCase {
   const char* message;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DamagedRecordsTest : public testing::TestWithParam<DamageCase> {};
 
 // Offset of the second record: its stream follows the first.

@@ -68,6 +68,10 @@ struct PauseCase {
   long long microseconds;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* out) {
+  *out << "count " << c.count;
+}
+
 class PauseTest : public testing::TestWithParam<PauseCase> {};
 
 TEST_P(PauseTest, WaitsOneMicrosecondPerCountThenPumpsOnce) {

@@ -11,6 +11,10 @@ struct TextCase {
   std::vector<unsigned char> codes;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class CharacterCodesTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(CharacterCodesTest, DecodesOnlyWellFormedCharactersUpToFF) {

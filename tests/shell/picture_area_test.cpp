@@ -14,6 +14,10 @@ struct UnitsCase {
   float X, Y;
 };
 
+void PrintTo(const UnitsCase& c, std::ostream* out) {
+  *out << "pixel " << c.px << "," << c.py;
+}
+
 class PictureUnitsTest : public testing::TestWithParam<UnitsCase> {};
 
 TEST_P(PictureUnitsTest, ConvertsInSinglePrecision) {

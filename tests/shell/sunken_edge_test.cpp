@@ -10,6 +10,10 @@ struct EdgeCase {
   std::optional<std::uint32_t> color;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+  *out << "pixel " << c.x << "," << c.y;
+}
+
 class SunkenEdgeTest : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(SunkenEdgeTest, DrawsTheClassicTwoLineEdge) {
