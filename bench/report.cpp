@@ -53,6 +53,9 @@ void WriteReport(const std::vector<Section>& sections, const std::string& path) 
            << " | " << row.note << " |\n";
     }
   }
+  // What the profiles showed is written by hand and kept beside the code.
+  std::ifstream findings(QOV_BENCH_FINDINGS);
+  page << "\n" << findings.rdbuf();
   std::ofstream(path) << page.str();
   std::fputs(page.str().c_str(), stdout);
 }

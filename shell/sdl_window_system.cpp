@@ -82,33 +82,20 @@ int DisplayDescriptor(SDL_Window* window) {
   return ConnectionNumber(info.info.x11.display);
 }
 
-// A row of the locked texture, as 0xXXRRGGBB words.
-std::uint32_t* TextureRow(void* pixels, int pitch, int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-}
-
-// Draws the picture area's edge and a black picture into the locked client-sized texture.
-void DrawBlankClientArea(void* pixels, int pitch) {
+// The client area with the picture area's edge drawn and the picture's place black.
+std::vector<std::uint8_t> BlankClientArea() {
+  std::vector<std::uint8_t> pixels(kClientWidth * kClientHeight * Picture::kBytesPerPixel, 0);
   for (int y = 0; y < kClientHeight; ++y) {
-    std::uint32_t* row = TextureRow(pixels, pitch, y);
     for (int x = 0; x < kClientWidth; ++x) {
-      row[x] = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight).value_or(0xFF000000);
+      if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
+        const auto at = static_cast<std::size_t>((y * kClientWidth + x) * Picture::kBytesPerPixel);
+        pixels[at] = static_cast<std::uint8_t>(*color);
+        pixels[at + 1] = static_cast<std::uint8_t>(*color >> 8);
+        pixels[at + 2] = static_cast<std::uint8_t>(*color >> 16);
+      }
     }
   }
-}
-
-// Copies the picture into the locked picture rectangle of the texture. Doing this conversion
-// here, in one simple loop the compiler vectorises, costs a fraction of what SDL's general
-// 24-to-32-bit blit does on every frame.
-void DrawPicture(const Picture& picture, void* pixels, int pitch) {
-  const std::uint8_t* source = picture.pixels.data();
-  for (int y = 0; y < kPictureHeight; ++y) {
-    std::uint32_t* row = TextureRow(pixels, pitch, y);
-    for (int x = 0; x < kPictureWidth; ++x, source += Picture::kBytesPerPixel) {
-      row[x] =
-          0xFF000000u | std::uint32_t{source[2]} << 16 | std::uint32_t{source[1]} << 8 | source[0];
-    }
-  }
+  return pixels;
 }
 
 // Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;
@@ -144,16 +131,14 @@ SdlWindowSystem::SdlWindowSystem() {
   if (!window_) Fail("cannot create the window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fail("cannot create the renderer");
-  // The window's own 32-bit layout, so that drawing the texture is a plain copy.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STATIC,
                                kClientWidth, kClientHeight);
   if (!texture_) Fail("cannot create the picture texture");
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+  const auto blank = BlankClientArea();
+  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * Picture::kBytesPerPixel) !=
+      0) {
     Fail("cannot draw the picture area");
-  DrawBlankClientArea(pixels, pitch);
-  SDL_UnlockTexture(texture_);
+  }
   display_fd_ = DisplayDescriptor(window_);
   if (display_fd_ >= 0) XSetIOErrorHandler(OnDisplayLost);
   // Wake as close to each deadline as the kernel allows (the default slack is 50 µs).
@@ -184,11 +169,10 @@ void SdlWindowSystem::Present(const Picture& picture) {
   // Frames never change, so a stopped animation costs no drawing at all.
   if (&picture == shown_) return;
   shown_ = &picture;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, &kPictureRect, &pixels, &pitch) != 0) Fail("cannot show a frame");
-  DrawPicture(picture, pixels, pitch);
-  SDL_UnlockTexture(texture_);
+  if (SDL_UpdateTexture(texture_, &kPictureRect, picture.pixels.data(),
+                        kPictureWidth * Picture::kBytesPerPixel) != 0) {
+    Fail("cannot show a frame");
+  }
   Repaint();
 }
 
