@@ -28,7 +28,7 @@ unit:
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build -L unit --output-on-failure -j $(JOBS)
 
-# Benchmarks with their budgets, written to docs/performance.md (about 7 minutes).
+# Benchmarks with their budgets, written to docs/performance.md (about 6 minutes).
 bench:
 	scripts/install-deps bench
 	cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQOV_BUILD_TESTS=ON -DQOV_BUILD_BENCH=ON
