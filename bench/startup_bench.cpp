@@ -19,18 +19,8 @@ constexpr int kRuns = 15;
 constexpr int kPatchX = kBorderWidth + 240, kPatchY = kBorderWidth + 180, kPatchSize = 8;
 
 bool ShowsFrame0Or1(const Capture& patch) {
-  for (int frame : {0, 1}) {
-    const Picture& picture = DecodedFrames()[std::size_t(frame)];
-    bool same = true;
-    for (int y = 0; y < kPatchSize && same; ++y) {
-      for (int x = 0; x < kPatchSize && same; ++x) {
-        same =
-            patch.At(x, y) == picture.Rgb(kPatchX - kBorderWidth + x, kPatchY - kBorderWidth + y);
-      }
-    }
-    if (same) return true;
-  }
-  return false;
+  return CaptureShows(patch, kPatchX, kPatchY, DecodedFrames()[0]) ||
+         CaptureShows(patch, kPatchX, kPatchY, DecodedFrames()[1]);
 }
 
 std::map<std::string, double> ReadTrace(const std::string& path) {

@@ -147,16 +147,9 @@ SdlWindowSystem::SdlWindowSystem() {
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
-  CloseWindow();
-}
-
-void SdlWindowSystem::CloseWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
   SDL_Quit();
 }
 

@@ -29,7 +29,6 @@ class SdlWindowSystem final : public WindowSystem {
  private:
   void Dispatch(const SDL_Event& event, QOV& window);
   void Repaint();
-  void CloseWindow();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

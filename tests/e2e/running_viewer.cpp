@@ -12,23 +12,20 @@ const std::array<Picture, kFrameCount>& DecodedFrames() {
   return frames;
 }
 
-namespace {
-
-bool Shows(const Capture& capture, const Picture& frame) {
-  for (int y = 0; y < kPictureHeight; ++y) {
-    for (int x = 0; x < kPictureWidth; ++x) {
-      if (capture.At(x + kBorderWidth, y + kBorderWidth) != frame.Rgb(x, y)) return false;
+bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame) {
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const int px = client_x + x - kBorderWidth, py = client_y + y - kBorderWidth;
+      if (IsOverPicture(px, py) && capture.At(x, y) != frame.Rgb(px, py)) return false;
     }
   }
   return true;
 }
 
-}  // namespace
-
 int FrameIn(const Capture& capture) {
   if (capture.width != kClientWidth || capture.height != kClientHeight) return -1;
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    if (Shows(capture, DecodedFrames()[std::size_t(frame)])) return frame;
+    if (CaptureShows(capture, 0, 0, DecodedFrames()[std::size_t(frame)])) return frame;
   }
   return -1;
 }

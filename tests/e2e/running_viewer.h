@@ -15,7 +15,11 @@ using namespace std::chrono_literals;
 // The built-in frames, decoded as the program decodes them.
 const std::array<Picture, kFrameCount>& DecodedFrames();
 
-// The frame a capture shows in its picture place, or -1 when it is none of them.
+// True when every pixel of the capture that lies over the picture shows the frame's pixel there;
+// the capture's top-left pixel is at (client_x, client_y) of the window's client area.
+bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame);
+
+// The frame a capture of the whole client area shows, or -1 when it is none of them.
 int FrameIn(const Capture& capture);
 
 class RunningViewer {
