@@ -3,15 +3,15 @@
 #include <exception>
 
 #include "frames/frame_set.h"
+#include "shell/open_window_system.h"
 #include "shell/qov.h"
-#include "shell/sdl_window_system.h"
 
 int main() {
   try {
-    auto images = DecodeFrameSet(BuiltInFrameRecords());
-    SdlWindowSystem window_system;
-    QOV window(window_system, std::move(images));
-    window_system.ShowWindow();
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords());
+    const auto window_system = OpenWindowSystem();
+    QOV window(*window_system, std::move(holders));
+    window_system->ShowWindow();
     window.RunPlayback();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "qov: %s\n", error.what());

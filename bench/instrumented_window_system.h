@@ -1,16 +1,17 @@
-// A window system for the benchmarks: the real SDL one, with its first picture timed and its
+// A window system for the benchmarks: the real one, with its first picture timed and its
 // pictures counted, and optionally the naive pause that spins instead of sleeping.
 #pragma once
 
 #include <chrono>
 
-#include "shell/sdl_window_system.h"
+#include "shell/window_system.h"
 
 class InstrumentedWindowSystem final : public WindowSystem {
  public:
-  InstrumentedWindowSystem(SdlWindowSystem& real, bool spin_while_waiting)
+  InstrumentedWindowSystem(WindowSystem& real, bool spin_while_waiting)
       : real_(real), spin_(spin_while_waiting) {}
 
+  void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override { return real_.Now(); }
@@ -26,6 +27,6 @@ class InstrumentedWindowSystem final : public WindowSystem {
   void (*before_end)() = nullptr;
 
  private:
-  SdlWindowSystem& real_;
+  WindowSystem& real_;
   bool spin_;
 };

@@ -1,8 +1,8 @@
 // Pause accuracy: how long Pause(count) takes, against count × 1 µs.
 #include "bench/benchmarks.h"
 #include "bench/statistics.h"
+#include "shell/open_window_system.h"
 #include "shell/qov.h"
-#include "shell/sdl_window_system.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ constexpr PauseRun kRuns[] = {{0, 2000},    {1, 2000},     {10, 2000},    {100, 
 }  // namespace
 
 Section MeasurePauseAccuracy() {
-  SdlWindowSystem window_system;
-  QOV window(window_system, {});
+  const auto window_system = OpenWindowSystem();
+  QOV window(*window_system, {});
   Section section{"Pause accuracy",
                   "`Pause(count)` of the real window system (sleep to a deadline on the "
                   "monotonic clock while reading the X connection, then one event pump), called "

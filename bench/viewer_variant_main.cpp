@@ -11,6 +11,7 @@
 
 #include "bench/instrumented_window_system.h"
 #include "frames/frame_set.h"
+#include "shell/open_window_system.h"
 #include "shell/qov.h"
 
 namespace {
@@ -58,16 +59,16 @@ int main() {
   if (const char* path = std::getenv("QOV_TRACE_FILE")) trace = std::fopen(path, "w");
   Mark("main");
   try {
-    auto images = DecodeFrameSet(BuiltInFrameRecords());
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords());
     Mark("decoded");
-    SdlWindowSystem real;
+    const auto real = OpenWindowSystem();
     Mark("window_created");
-    InstrumentedWindowSystem window_system(real, kSpin);
+    InstrumentedWindowSystem window_system(*real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();
     window_system.before_end = WriteCountsAtEnd;
-    QOV window(window_system, std::move(images));
-    real.ShowWindow();
+    QOV window(window_system, std::move(holders));
+    window_system.ShowWindow();
     Mark("shown");
     if (trace) std::fflush(trace);
     window.RunPlayback();

@@ -22,7 +22,7 @@ JpegDecoder::~JpegDecoder() {
   tjDestroy(handle_);
 }
 
-Picture JpegDecoder::Decode(Bytes stream) {
+void JpegDecoder::CheckHeader(Bytes stream) {
   int width = 0;
   int height = 0;
   int subsampling = 0;
@@ -35,10 +35,15 @@ Picture JpegDecoder::Decode(Bytes stream) {
     throw FrameError("picture is " + std::to_string(width) + " x " + std::to_string(height) +
                      ", not 512 x 384");
   }
+}
+
+Picture JpegDecoder::Decode(Bytes stream) {
+  CheckHeader(stream);
   Picture picture;
-  picture.pixels.resize(static_cast<std::size_t>(width * height * Picture::kBytesPerPixel));
-  if (tjDecompress2(handle_, stream.data(), Size(stream), picture.pixels.data(), width,
-                    width * Picture::kBytesPerPixel, height, TJPF_BGR, TJFLAG_STOPONWARNING) != 0) {
+  picture.pixels.resize(std::size_t{kPictureWidth * kPictureHeight * Picture::kBytesPerPixel});
+  if (tjDecompress2(handle_, stream.data(), Size(stream), picture.pixels.data(), kPictureWidth,
+                    kPictureWidth * Picture::kBytesPerPixel, kPictureHeight, TJPF_BGR,
+                    TJFLAG_STOPONWARNING) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }
   return picture;

@@ -15,6 +15,9 @@ class JpegDecoder {
   // could paper over), throws FrameError with the decoder's message.
   Picture Decode(Bytes stream);
 
+  // Reads the stream's headers only and checks the size, throwing as Decode does.
+  void CheckHeader(Bytes stream);
+
  private:
   void* handle_;
 };

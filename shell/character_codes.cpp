@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "shell/character_code.h"
+
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
@@ -58,7 +60,8 @@ std::vector<unsigned char> CharacterCodes(std::string_view utf8) {
   std::vector<unsigned char> codes;
   for (std::size_t at = 0; at < utf8.size();) {
     const char32_t code = DecodeOne(utf8, at);
-    if (code <= 0xFF) codes.push_back(static_cast<unsigned char>(code));
+    if (code == kInvalid) continue;
+    if (const auto typed = CharacterCode(code)) codes.push_back(*typed);
   }
   return codes;
 }

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <utility>
 
-QOV::QOV(WindowSystem& window_system, std::array<Picture, kFrameCount> images)
-    : window_system_(window_system), images_(std::move(images)) {}
+QOV::QOV(WindowSystem& window_system, std::array<FrameHolder, kFrameCount> holders)
+    : window_system_(window_system), holders_(std::move(holders)) {}
 
 const Picture& QOV::Image(int number) const {
   assert(number >= 1 && number <= kFrameCount);
-  return images_[static_cast<std::size_t>(number - 1)];
+  return holders_[static_cast<std::size_t>(number - 1)].picture;
 }
 
 void QOV::ShowPicture(const Picture& picture) {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "shell/frame_holder.h"
 #include "shell/picture.h"
 #include "shell/window_system.h"
 
@@ -22,8 +23,9 @@ enum RunCode : int {
 
 class QOV {
  public:
-  // The holders Image1 … Image18 carry the decoded frames 0 … 17.
-  QOV(WindowSystem& window_system, std::array<Picture, kFrameCount> images);
+  // The holders Image1 … Image18 carry the frames 0 … 17; frame 0 arrives decoded, the others
+  // may still be streams that LoadFrames decodes.
+  QOV(WindowSystem& window_system, std::array<FrameHolder, kFrameCount> holders);
 
   // Playback state, in declaration order.
   double k = 0;   // pause after each tick, in counts of 1 µs; may carry a fraction or be negative
@@ -40,7 +42,7 @@ class QOV {
   // The frame table, filled once by LoadFrames; slot k refers to the picture of Image(k + 1).
   std::array<const Picture*, kFrameCount> Frames{};
 
-  // The picture held by frame holder Image1 … Image18.
+  // The picture held by frame holder Image1 … Image18 (empty while not yet decoded).
   const Picture& Image(int number) const;
 
   // Shell operations.
@@ -64,5 +66,5 @@ class QOV {
 
  private:
   WindowSystem& window_system_;
-  std::array<Picture, kFrameCount> images_;
+  std::array<FrameHolder, kFrameCount> holders_;
 };

@@ -1,4 +1,5 @@
-// The narrow seam between the viewer and a windowing system: the SDL window, or a scripted fake.
+// The narrow seam between the viewer and a windowing system: the native X11 window, the SDL window,
+// or a scripted fake.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,9 @@ class WindowSystem {
   using Clock = std::chrono::steady_clock;
 
   virtual ~WindowSystem() = default;
+
+  // Shows the window; its first activation follows at once.
+  virtual void ShowWindow() = 0;
 
   // Puts the picture in the picture area, on screen at once.
   virtual void Present(const Picture& picture) = 0;

@@ -1,5 +1,7 @@
 // Build-time icon maker: the centred square of a frame picture, scaled down to each icon size.
-// Usage: make_icon <frame.jpg> <size> <icon.png> [<size> <icon.png>]...
+// Usage: make_icon <frame.jpg> <size> <icon> [<size> <icon>]...
+// An icon named *.png is a PNG file; one named *.inc is the text of C++ initialisers for the X11
+// window icon: width, height, then each pixel as 0xAARRGGBB, all followed by commas.
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -133,9 +135,14 @@ Image ShrinkAndTranspose(const Image& source, int target) {
   return result;
 }
 
+std::vector<std::uint8_t> SrgbBytes(const Image& image) {
+  std::vector<std::uint8_t> bytes(image.values.size());
+  std::transform(image.values.begin(), image.values.end(), bytes.begin(), LinearToSrgb);
+  return bytes;
+}
+
 void WritePng(const Image& image, const std::string& path) {
-  std::vector<std::uint8_t> pixels(image.values.size());
-  std::transform(image.values.begin(), image.values.end(), pixels.begin(), LinearToSrgb);
+  std::vector<std::uint8_t> pixels = SrgbBytes(image);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
@@ -145,6 +152,24 @@ void WritePng(const Image& image, const std::string& path) {
     std::remove(path.c_str());
     throw std::runtime_error("cannot write " + path + ": " + png.message);
   }
+}
+
+void WriteCardinals(const Image& image, const std::string& path) {
+  std::ofstream out(path);
+  out << image.width << ", " << image.height << ",\n";
+  const std::vector<std::uint8_t> rgb = SrgbBytes(image);
+  char pixel[16];
+  for (std::size_t at = 0; at < rgb.size(); at += kChannels) {
+    std::snprintf(pixel, sizeof pixel, "0xff%02x%02x%02x,", rgb[at], rgb[at + 1], rgb[at + 2]);
+    out << pixel << ((at / kChannels) % 8 == 7 ? "\n" : " ");
+  }
+  out << "\n";
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 int ParseSize(const std::string& text) {
@@ -160,7 +185,7 @@ int ParseSize(const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc % 2 != 0) {
-    std::fprintf(stderr, "usage: make_icon <frame.jpg> <size> <icon.png> [<size> <icon.png>]...\n");
+    std::fprintf(stderr, "usage: make_icon <frame.jpg> <size> <icon> [<size> <icon>]...\n");
     return 2;
   }
   try {
@@ -172,7 +197,10 @@ int main(int argc, char** argv) {
       int size = ParseSize(argv[i]);
       Image narrow = ShrinkAndTranspose(square, size);
       Image icon = ShrinkAndTranspose(narrow, size);
-      WritePng(icon, argv[i + 1]);
+      if (EndsWith(argv[i + 1], ".inc"))
+        WriteCardinals(icon, argv[i + 1]);
+      else
+        WritePng(icon, argv[i + 1]);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_icon: %s\n", error.what());

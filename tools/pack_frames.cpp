@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frames/frame_records.h"
+#include "frames/frame_set.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
   try {
     std::vector<std::uint8_t> records;
     for (int i = 2; i < argc; ++i) AppendFrameRecord(records, ReadFile(argv[i]));
-    // The program's own check, so that a damaged picture fails the build rather than the start.
-    ReadFrameRecords(records, argc - 2);
+    // The program's own checks and a full decode, so that a damaged picture fails the build
+    // rather than a user's start.
+    DecodeFrameSet(records);
     WriteSource(argv[1], records);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pack_frames: %s\n", error.what());

@@ -9,6 +9,7 @@
 #include "frames/frame_set.h"
 #include "frames/jpeg_decoder.h"
 #include "tests/frames/jpeg_fixtures.h"
+#include "tests/support/fake_window_system.h"
 
 namespace {
 
@@ -123,6 +124,68 @@ TEST(FrameSetTest, AnUndecodableFrameIsNamed) {
   } catch (const FrameError& error) {
     EXPECT_THAT(error.what(), testing::StartsWith("frame 7: "));
   }
+}
+
+// Eighteen frame-sized records; frame `bad` holds a stream whose headers read but whose picture
+// data is cut off.
+Records FrameRecordsWithABadBody(int bad) {
+  Records records;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    std::vector<std::uint8_t> stream = EncodeJpeg(512, 384);
+    if (frame == bad) {
+      stream.resize(stream.size() / 2);
+      stream.insert(stream.end(), {0xFF, 0xD9});
+    }
+    AppendFrameRecord(records, stream);
+  }
+  return records;
+}
+
+TEST(FrameSetTest, PreparingDecodesFrameZeroAloneButReadsEveryHeader) {
+  const Records records = FrameRecordsWithABadBody(7);
+  const auto holders = PrepareFrameHolders(records);
+  EXPECT_EQ(holders[0].picture.pixels.size(), 512u * 384u * 3u);
+  for (int frame = 1; frame < kFrameCount; ++frame) {
+    EXPECT_TRUE(holders[std::size_t(frame)].picture.pixels.empty()) << frame;
+  }
+  Records wrong_size;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    AppendFrameRecord(wrong_size, EncodeJpeg(frame == 12 ? 64 : 512, 384));
+  }
+  EXPECT_THROW(
+      {
+        try {
+          PrepareFrameHolders(wrong_size);
+        } catch (const FrameError& error) {
+          EXPECT_STREQ(error.what(), "frame 12: picture is 64 x 384, not 512 x 384");
+          throw;
+        }
+      },
+      FrameError);
+}
+
+TEST(FrameSetTest, LoadingDecodesEachFrameBeforeItsPumpAndNamesOneThatFails) {
+  const Records records = FrameRecordsWithABadBody(7);
+  FakeWindowSystem system;
+  QOV window(system, PrepareFrameHolders(records));
+  std::vector<int> decoded_at_pump;
+  for (int pump = 1; pump <= 6; ++pump) {
+    system.At(pump, [&decoded_at_pump](QOV& w) {
+      int decoded = 0;
+      for (int number = 1; number <= kFrameCount; ++number) {
+        decoded += w.Image(number).pixels.empty() ? 0 : 1;
+      }
+      decoded_at_pump.push_back(decoded);
+    });
+  }
+  try {
+    window.RunPlayback();
+    FAIL() << "a frame that cannot be decoded was shown";
+  } catch (const FrameError& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("frame 7: "));
+  }
+  EXPECT_THAT(decoded_at_pump, testing::ElementsAre(2, 3, 4, 5, 6, 7));
+  EXPECT_EQ(system.pumps, 6) << "the failure comes while frame 7 is decoded, before its pump";
 }
 
 }  // namespace

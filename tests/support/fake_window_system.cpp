@@ -20,12 +20,12 @@ void FakeWindowSystem::End() {
   throw ProgramEnded{};
 }
 
-std::array<Picture, kFrameCount> NumberedPictures() {
-  std::array<Picture, kFrameCount> pictures;
-  for (std::size_t frame = 0; frame < pictures.size(); ++frame) {
-    pictures[frame].pixels = {static_cast<std::uint8_t>(frame)};
+std::array<FrameHolder, kFrameCount> NumberedHolders() {
+  std::array<FrameHolder, kFrameCount> holders;
+  for (std::size_t frame = 0; frame < holders.size(); ++frame) {
+    holders[frame].picture.pixels = {static_cast<std::uint8_t>(frame)};
   }
-  return pictures;
+  return holders;
 }
 
 void Viewer::Run(int ticks) {

@@ -26,6 +26,7 @@ class FakeWindowSystem final : public WindowSystem {
   void At(int pump, Event event) { script_.emplace(pump, std::move(event)); }
   void StopAfterPump(int pump) { last_pump_ = pump; }
 
+  void ShowWindow() override {}
   void Present(const Picture& picture) override {
     shown.push_back(static_cast<int>(picture.pixels[0]));
   }
@@ -45,13 +46,14 @@ class FakeWindowSystem final : public WindowSystem {
   Clock::time_point now_{};
 };
 
-// Pictures of one pixel each, holding their frame number, for Image1 … Image18.
-std::array<Picture, kFrameCount> NumberedPictures();
+// Holders for Image1 … Image18 with ready-made pictures of one pixel each, holding their frame
+// number.
+std::array<FrameHolder, kFrameCount> NumberedHolders();
 
 // The real window on the fake system, run for a number of ticks.
 struct Viewer {
   FakeWindowSystem system;
-  QOV window{system, NumberedPictures()};
+  QOV window{system, NumberedHolders()};
 
   // Runs the program until the pause of tick `ticks` has pumped, or until it ends.
   void Run(int ticks);

@@ -1,5 +1,5 @@
 // The SDL window: creation, drawing, event routing and the wait between ticks.
-#include "shell/sdl_window_system.h"
+#include "shell/sdl/sdl_window_system.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "shell/character_codes.h"
+#include "shell/client_area.h"
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
 #include "shell/qov.h"
-#include "shell/sunken_edge.h"
+#include "shell/wait_time.h"
 #include "shell/window_title.h"
 
 namespace {
 
-constexpr int kPictureAreaHeight = 768;  // only the top kClientHeight rows lie inside the window
 constexpr SDL_Rect kPictureRect{kBorderWidth, kBorderWidth, kPictureWidth, kPictureHeight};
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -82,22 +82,6 @@ int DisplayDescriptor(SDL_Window* window) {
   return ConnectionNumber(info.info.x11.display);
 }
 
-// The client area with the picture area's edge drawn and the picture's place black.
-std::vector<std::uint8_t> BlankClientArea() {
-  std::vector<std::uint8_t> pixels(kClientWidth * kClientHeight * Picture::kBytesPerPixel, 0);
-  for (int y = 0; y < kClientHeight; ++y) {
-    for (int x = 0; x < kClientWidth; ++x) {
-      if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
-        const auto at = static_cast<std::size_t>((y * kClientWidth + x) * Picture::kBytesPerPixel);
-        pixels[at] = static_cast<std::uint8_t>(*color);
-        pixels[at + 1] = static_cast<std::uint8_t>(*color >> 8);
-        pixels[at + 2] = static_cast<std::uint8_t>(*color >> 16);
-      }
-    }
-  }
-  return pixels;
-}
-
 // Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;
 // 1 Shift, 2 Ctrl, 4 Alt.
 int ButtonState(Uint32 sdl_buttons) {
@@ -108,12 +92,6 @@ int ButtonState(Uint32 sdl_buttons) {
 int ShiftState() {
   const SDL_Keymod mods = SDL_GetModState();
   return (mods & KMOD_SHIFT ? 1 : 0) | (mods & KMOD_CTRL ? 2 : 0) | (mods & KMOD_ALT ? 4 : 0);
-}
-
-timespec ToTimespec(WindowSystem::Clock::duration duration) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds);
-  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
 }  // namespace

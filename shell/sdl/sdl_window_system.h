@@ -18,7 +18,7 @@ class SdlWindowSystem final : public WindowSystem {
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
   // Shows the window and returns once it is mapped: its first activation.
-  void ShowWindow();
+  void ShowWindow() override;
 
   void Present(const Picture& picture) override;
   void DispatchPending(QOV& window) override;

@@ -1,0 +1,24 @@
+// How the X server wants a pixel: the frames' blue-green-red bytes turned into the visual's own
+// 32-bit pixel values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct PixelFormat {
+  int red_shift = 16;
+  int green_shift = 8;
+  int blue_shift = 0;
+  std::uint32_t fill = 0;   // bits outside the colours, such as an opaque alpha channel
+  bool swap_bytes = false;  // the server's image byte order is not this machine's
+};
+
+// The format for a TrueColor visual of depth 24 or 32 stored in 32-bit pixels whose colour masks
+// are whole bytes; nothing for any other visual.
+std::optional<PixelFormat> PixelFormatFor(std::uint32_t red_mask, std::uint32_t green_mask,
+                                          std::uint32_t blue_mask, int depth, int bits_per_pixel,
+                                          bool most_significant_byte_first);
+
+// Converts `count` pixels of three bytes (blue, green, red) into pixel values.
+void ConvertPixels(const std::uint8_t* bgr, int count, const PixelFormat& format,
+                   std::uint32_t* out);

@@ -1,0 +1,22 @@
+// The atoms the X11 window uses, interned together in one round trip.
+#pragma once
+
+#include <xcb/xcb.h>
+
+struct X11Atoms {
+  xcb_atom_t wm_protocols;
+  xcb_atom_t wm_delete_window;
+  xcb_atom_t net_wm_ping;
+  xcb_atom_t net_wm_name;
+  xcb_atom_t utf8_string;
+  xcb_atom_t net_wm_pid;
+  xcb_atom_t net_wm_icon;
+  xcb_atom_t net_startup_id;
+  xcb_atom_t net_startup_info_begin;
+  xcb_atom_t net_startup_info;
+  xcb_atom_t xsettings_selection;  // _XSETTINGS_S<screen>
+  xcb_atom_t xsettings_settings;
+};
+
+// Interns them all; an atom the server could not intern is XCB_ATOM_NONE.
+X11Atoms InternAtoms(xcb_connection_t* connection, int screen_number);

@@ -1,0 +1,378 @@
+// The X11 window: connection, window and properties, the wait between ticks with the window's
+// own duties, and the routing of input to the handlers.
+#include "shell/x11/x11_window_system.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <xcb/shm.h>
+#include <xcb/xcb_icccm.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/picture_area.h"
+#include "shell/platform_error.h"
+#include "shell/qov.h"
+#include "shell/wait_time.h"
+#include "shell/window_title.h"
+#include "shell/x11/startup_notification.h"
+#include "shell/x11/window_icon.h"
+#include "shell/x11/xsettings.h"
+
+namespace {
+
+constexpr char kWindowClass[] = "qov\0qov";  // instance and class, each ending in a NUL
+constexpr std::uint32_t kInputEvents = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
+                                       XCB_EVENT_MASK_BUTTON_RELEASE |
+                                       XCB_EVENT_MASK_POINTER_MOTION;
+constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                     XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                     XCB_KEY_BUT_MASK_BUTTON_5;
+
+std::string ConnectionErrorText(int error) {
+  switch (error) {
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "the display name is malformed";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the display has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    default:
+      return "no X server answered, or it refused the connection";
+  }
+}
+
+const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
+  auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (; screens.rem > 0; --number, xcb_screen_next(&screens)) {
+    if (number == 0) return screens.data;
+  }
+  throw PlatformError("the display has no screen " + std::to_string(number));
+}
+
+// The pixel format of the screen's default visual, or a one-line refusal.
+PixelFormat VisualFormat(xcb_connection_t* connection, const xcb_screen_t& screen) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  int bits_per_pixel = 0;
+  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+       xcb_format_next(&formats)) {
+    if (formats.data->depth == screen.root_depth) bits_per_pixel = formats.data->bits_per_pixel;
+  }
+  for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+       xcb_depth_next(&depths)) {
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+         xcb_visualtype_next(&visuals)) {
+      const xcb_visualtype_t& visual = *visuals.data;
+      if (visual.visual_id != screen.root_visual || visual._class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+        continue;
+      }
+      if (auto format = PixelFormatFor(visual.red_mask, visual.green_mask, visual.blue_mask,
+                                       screen.root_depth, bits_per_pixel,
+                                       setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST)) {
+        return *format;
+      }
+    }
+  }
+  throw PlatformError("the display's default visual (depth " + std::to_string(screen.root_depth) +
+                      ") is not 24- or 32-bit TrueColor");
+}
+
+// SIGINT and SIGTERM end the viewer at once with status 0, as its other ways of ending do. A
+// signal that the viewer was started with ignored (in the background of a script) stays ignored.
+void EndOnTerminationSignals() {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction ending {};
+    ending.sa_handler = [](int) { _exit(0); };
+    sigaction(signal_number, &ending, nullptr);
+  }
+}
+
+// Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;
+// 1 Shift, 2 Ctrl, 4 Alt.
+int ButtonState(std::uint16_t state) {
+  return (state & XCB_KEY_BUT_MASK_BUTTON_1 ? 1 : 0) | (state & XCB_KEY_BUT_MASK_BUTTON_3 ? 2 : 0) |
+         (state & XCB_KEY_BUT_MASK_BUTTON_2 ? 4 : 0);
+}
+
+int ShiftState(std::uint16_t state) {
+  return (state & XCB_KEY_BUT_MASK_SHIFT ? 1 : 0) | (state & XCB_KEY_BUT_MASK_CONTROL ? 2 : 0) |
+         (state & XCB_KEY_BUT_MASK_MOD_1 ? 4 : 0);
+}
+
+template <typename T>
+void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                 xcb_atom_t type, std::span<const T> values) {
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, sizeof(T) * 8,
+                      static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+}  // namespace
+
+X11WindowSystem::X11WindowSystem() {
+  connection_ = xcb_connect(nullptr, &screen_number_);
+  if (const int error = xcb_connection_has_error(connection_)) {
+    xcb_disconnect(connection_);
+    const char* display = std::getenv("DISPLAY");
+    throw PlatformError("cannot open display '" + std::string(display ? display : "") +
+                        "': " + ConnectionErrorText(error));
+  }
+  // Asked now, the shared-memory question is answered during the round trip for the atoms.
+  xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  screen_ = ScreenOf(connection_, screen_number_);
+  const PixelFormat format = VisualFormat(connection_, *screen_);
+  atoms_ = InternAtoms(connection_, screen_number_);
+  canvas_.emplace(connection_, *screen_, format);
+  CreateWindow();
+  SetWindowProperties();
+  EndOnTerminationSignals();
+  // Wake as close to each deadline as the kernel allows (the default slack is 50 µs).
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+X11WindowSystem::~X11WindowSystem() {
+  keyboard_.reset();
+  canvas_.reset();
+  xcb_disconnect(connection_);
+}
+
+void X11WindowSystem::CreateWindow() {
+  window_ = xcb_generate_id(connection_);
+  const auto x = static_cast<std::int16_t>((screen_->width_in_pixels - kClientWidth) / 2);
+  const auto y = static_cast<std::int16_t>((screen_->height_in_pixels - kClientHeight) / 2);
+  const std::array<std::uint32_t, 2> values{canvas_->pixmap(), kInputEvents};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, x, y, kClientWidth,
+                    kClientHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                    XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
+  xcb_size_hints_t size{};
+  xcb_icccm_size_hints_set_position(&size, 0, x, y);
+  xcb_icccm_size_hints_set_size(&size, 0, kClientWidth, kClientHeight);
+  xcb_icccm_size_hints_set_min_size(&size, kClientWidth, kClientHeight);
+  xcb_icccm_size_hints_set_max_size(&size, kClientWidth, kClientHeight);
+  xcb_icccm_set_wm_normal_hints(connection_, window_, &size);
+}
+
+void X11WindowSystem::SetWindowProperties() {
+  const auto title = static_cast<std::uint32_t>(kWindowTitle.size());
+  xcb_icccm_set_wm_name(connection_, window_, XCB_ATOM_STRING, 8, title, kWindowTitle.data());
+  SetProperty(connection_, window_, atoms_.net_wm_name, atoms_.utf8_string,
+              std::span<const char>(kWindowTitle));
+  xcb_icccm_set_wm_class(connection_, window_, sizeof kWindowClass, kWindowClass);
+  std::array<char, 256> host{};
+  if (gethostname(host.data(), host.size() - 1) == 0) {
+    xcb_icccm_set_wm_client_machine(connection_, window_, XCB_ATOM_STRING, 8,
+                                    static_cast<std::uint32_t>(std::strlen(host.data())),
+                                    host.data());
+    const std::array<std::uint32_t, 1> pid{static_cast<std::uint32_t>(getpid())};
+    SetProperty(connection_, window_, atoms_.net_wm_pid, XCB_ATOM_CARDINAL,
+                std::span<const std::uint32_t>(pid));
+  }
+  std::array<xcb_atom_t, 2> protocols{atoms_.wm_delete_window, atoms_.net_wm_ping};
+  xcb_icccm_set_wm_protocols(connection_, window_, atoms_.wm_protocols, protocols.size(),
+                             protocols.data());
+  xcb_icccm_wm_hints_t hints{};
+  xcb_icccm_wm_hints_set_input(&hints, 1);
+  xcb_icccm_wm_hints_set_normal(&hints);
+  xcb_icccm_set_wm_hints(connection_, window_, &hints);
+  SetProperty(connection_, window_, atoms_.net_wm_icon, XCB_ATOM_CARDINAL, WindowIcon());
+  if (const char* id = std::getenv("DESKTOP_STARTUP_ID"); id && *id) {
+    startup_id_ = id;
+    SetProperty(connection_, window_, atoms_.net_startup_id, atoms_.utf8_string,
+                std::span<const char>(startup_id_));
+  }
+  unsetenv("DESKTOP_STARTUP_ID");  // the launch is this process's alone
+}
+
+void X11WindowSystem::ShowWindow() {
+  // Not flushed: the first picture goes out with the map request.
+  xcb_map_window(connection_, window_);
+}
+
+void X11WindowSystem::Present(const Picture& picture) {
+  // Frames never change, so a stopped animation costs no drawing at all.
+  if (&picture == shown_) return;
+  shown_ = &picture;
+  canvas_->Show(picture, window_);
+  if (!keyboard_) FinishSetUp();
+  ThrowIfConnectionLost();
+}
+
+// What costs time but is not needed to put the first picture up.
+void X11WindowSystem::FinishSetUp() {
+  keyboard_.emplace(connection_);
+  ReadDesktopSettings();
+  EndStartupNotification();
+  xcb_flush(connection_);
+}
+
+void X11WindowSystem::ReadDesktopSettings() {
+  XcbOwned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, atoms_.xsettings_selection), nullptr));
+  if (!owner || owner->owner == XCB_NONE) return;
+  constexpr std::uint32_t kLongestProperty = 64 * 1024;  // in 4-byte units
+  xcb_generic_error_t* error = nullptr;                  // the owner may have gone meanwhile
+  XcbOwned<xcb_get_property_reply_t> property(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, owner->owner, atoms_.xsettings_settings,
+                       atoms_.xsettings_settings, 0, kLongestProperty),
+      &error));
+  std::free(error);
+  if (!property || property->format != 8) return;
+  const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(property.get()));
+  const auto settings = ParseXSettingsIntegers(std::span<const std::uint8_t>(
+      bytes, static_cast<std::size_t>(xcb_get_property_value_length(property.get()))));
+  if (!settings) return;
+  const auto time = settings->find("Net/DoubleClickTime");
+  const auto distance = settings->find("Net/DoubleClickDistance");
+  presses_.SetLimits(
+      time != settings->end() && time->second > 0 ? static_cast<std::uint32_t>(time->second) : 500,
+      distance != settings->end() && distance->second >= 0 ? distance->second : 5);
+}
+
+void X11WindowSystem::EndStartupNotification() {
+  if (startup_id_.empty()) return;
+  bool first = true;
+  for (const auto& piece : StartupMessagePieces(StartupRemoveMessage(startup_id_))) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 8;
+    message.window = window_;
+    message.type = first ? atoms_.net_startup_info_begin : atoms_.net_startup_info;
+    std::memcpy(message.data.data8, piece.data(), piece.size());
+    xcb_send_event(connection_, 0, screen_->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                   reinterpret_cast<const char*>(&message));
+    first = false;
+  }
+}
+
+void X11WindowSystem::ReadEvents() {
+  while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+    XcbOwned<xcb_generic_event_t> event(raw);
+    if (!DoWindowDuty(*event)) queued_.push_back(std::move(event));
+  }
+  ThrowIfConnectionLost();
+}
+
+// Returns false for what waits for the event pump: input and the close command.
+bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case 0: {
+      const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
+      throw PlatformError("the X server refused a request (error " +
+                          std::to_string(error.error_code) + ", request " +
+                          std::to_string(error.major_code) + "." +
+                          std::to_string(error.minor_code) + ")");
+    }
+    case XCB_KEY_PRESS:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      return false;
+    case XCB_CLIENT_MESSAGE: {
+      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+      if (message.type != atoms_.wm_protocols || message.format != 32) return true;
+      if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
+      return message.data.data32[0] != atoms_.wm_delete_window;
+    }
+    default:
+      // Uncovered parts of the window need nothing: the server repaints them from the pixmap.
+      if (keyboard_) keyboard_->TakeEvent(event);
+      return true;
+  }
+}
+
+void X11WindowSystem::AnswerPing(const xcb_client_message_event_t& ping) {
+  xcb_client_message_event_t pong = ping;
+  pong.response_type = XCB_CLIENT_MESSAGE;
+  pong.window = screen_->root;
+  xcb_send_event(connection_, 0, screen_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&pong));
+  xcb_flush(connection_);
+}
+
+void X11WindowSystem::DispatchPending(QOV& window) {
+  ReadEvents();
+  while (!queued_.empty()) {
+    const XcbOwned<xcb_generic_event_t> event = std::move(queued_.front());
+    queued_.pop_front();
+    Dispatch(*event, window);
+  }
+}
+
+void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
+  switch (event.response_type & 0x7F) {
+    case XCB_KEY_PRESS: {
+      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      if (const auto code = keyboard_->CharacterCodeFor(key.detail, key.state)) {
+        window.OnKeyPress(*code);
+      }
+      break;
+    }
+    case XCB_MOTION_NOTIFY: {
+      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+      const int px = motion.event_x - kBorderWidth;
+      const int py = motion.event_y - kBorderWidth;
+      // While a button is held the server keeps reporting the pointer, wherever it goes.
+      if (IsOverPicture(px, py) || (motion.state & kAnyButton) != 0) {
+        const PictureUnits units = ToPictureUnits(px, py);
+        window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units.X, units.Y);
+      }
+      break;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+      DispatchButton(reinterpret_cast<const xcb_button_press_event_t&>(event), window);
+      break;
+    case XCB_CLIENT_MESSAGE:  // the close command
+      window.EndProgram();
+  }
+}
+
+void X11WindowSystem::DispatchButton(const xcb_button_press_event_t& event, QOV& window) {
+  if (event.detail != 1) return;  // the primary button
+  const bool over = IsOverPicture(event.event_x - kBorderWidth, event.event_y - kBorderWidth);
+  ClickAction action;
+  if ((event.response_type & 0x7F) == XCB_BUTTON_PRESS) {
+    press_count_ = presses_.Press(event.time, event.event_x, event.event_y);
+    action = clicks_.Press(press_count_, over);
+  } else {
+    action = clicks_.Release(press_count_, over);
+  }
+  if (action == ClickAction::DoubleClick) window.OnDoubleClick();
+  if (action == ClickAction::Click) window.OnClick();
+}
+
+WindowSystem::Clock::time_point X11WindowSystem::Now() {
+  return Clock::now();
+}
+
+// Sleeps on the X connection until the deadline; whatever arrives meanwhile is read at once, so
+// the window's duties are done and input keeps its place in line.
+void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
+  for (;;) {
+    ReadEvents();
+    const auto now = Clock::now();
+    if (now >= deadline) return;
+    xcb_flush(connection_);
+    pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    const timespec timeout = ToTimespec(deadline - now);
+    ppoll(&display, 1, &timeout, nullptr);
+  }
+}
+
+void X11WindowSystem::End() {
+  // The exit closes the connection, and with it the server takes the window away at once.
+  std::_Exit(0);
+}
+
+void X11WindowSystem::ThrowIfConnectionLost() {
+  if (xcb_connection_has_error(connection_)) {
+    throw PlatformError("lost the connection to the display");
+  }
+}

@@ -1,0 +1,64 @@
+// The native X11 window, spoken to directly through XCB on the program's one thread.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/click_tracker.h"
+#include "shell/press_counter.h"
+#include "shell/window_system.h"
+#include "shell/x11/x11_atoms.h"
+#include "shell/x11/x11_canvas.h"
+#include "shell/x11/x11_keyboard.h"
+#include "shell/x11/x11_reply.h"
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  // Connects to the display named by DISPLAY and creates the window, unmapped, with the blank
+  // picture area; throws PlatformError on failure.
+  X11WindowSystem();
+  ~X11WindowSystem() override;
+  X11WindowSystem(const X11WindowSystem&) = delete;
+  X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+  void ShowWindow() override;
+  void Present(const Picture& picture) override;
+  void DispatchPending(QOV& window) override;
+  Clock::time_point Now() override;
+  void WaitUntil(Clock::time_point deadline) override;
+  [[noreturn]] void End() override;
+
+ private:
+  void CreateWindow();
+  void SetWindowProperties();
+  void FinishSetUp();
+  void ReadDesktopSettings();
+  void EndStartupNotification();
+
+  // Takes every event the connection holds: the window's own duties are done at once, input and
+  // the close command wait in arrival order for the next DispatchPending.
+  void ReadEvents();
+  bool DoWindowDuty(const xcb_generic_event_t& event);
+  void AnswerPing(const xcb_client_message_event_t& ping);
+  void Dispatch(const xcb_generic_event_t& event, QOV& window);
+  void DispatchButton(const xcb_button_press_event_t& event, QOV& window);
+  void ThrowIfConnectionLost();
+
+  xcb_connection_t* connection_ = nullptr;
+  const xcb_screen_t* screen_ = nullptr;
+  int screen_number_ = 0;
+  X11Atoms atoms_{};
+  xcb_window_t window_ = 0;
+  std::optional<X11Canvas> canvas_;
+  std::optional<X11Keyboard> keyboard_;  // made once the first picture is up
+  std::deque<XcbOwned<xcb_generic_event_t>> queued_;
+  const Picture* shown_ = nullptr;
+  std::string startup_id_;
+  PressCounter presses_;
+  ClickTracker clicks_;
+  int press_count_ = 0;  // of the last primary press, for its release
+};
