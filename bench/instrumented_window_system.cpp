@@ -5,7 +5,9 @@
 
 void InstrumentedWindowSystem::Present(const Picture& picture) {
   real_.Present(picture);
-  if (presents++ == 0) first_present = Clock::now();
+  if (first_present != Clock::time_point{}) return;
+  first_present = Clock::now();
+  if (after_first_present) after_first_present();
 }
 
 void InstrumentedWindowSystem::DispatchPending(QOV& window) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 
 #include "shell/window_system.h"
 
@@ -17,14 +18,13 @@ class InstrumentedWindowSystem final : public WindowSystem {
   Clock::time_point Now() override { return real_.Now(); }
   void WaitUntil(Clock::time_point deadline) override;
   [[noreturn]] void End() override {
-    if (before_end) before_end();
     real_.End();
+    std::abort();  // not reached: End never returns
   }
 
   Clock::time_point first_present{};
-  long long presents = 0;
   long long* pump_counter = nullptr;  // shared with the benchmark driver when set
-  void (*before_end)() = nullptr;
+  void (*after_first_present)() = nullptr;
 
  private:
   WindowSystem& real_;

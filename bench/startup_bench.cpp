@@ -1,4 +1,5 @@
-// Start-up: exec → the first picture in the window, seen from outside, and the moments inside.
+// Start-up: exec → the first picture in the window, seen from outside, for the native X11 window,
+// the SDL window and feh showing the same frames, run in turns; and the moments inside the viewer.
 #include <signal.h>
 
 #include <fstream>
@@ -14,13 +15,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
+constexpr double kRatioBudget = 0.6;  // of feh's time
 
 // A small patch from the middle of the picture, enough to tell frame 0 or 1 from a blank window.
-constexpr int kPatchX = kBorderWidth + 240, kPatchY = kBorderWidth + 180, kPatchSize = 8;
+constexpr int kPatchX = 240, kPatchY = 180, kPatchSize = 8;
+
+// feh decodes with another library, so its pixels may differ from ours by a step or two.
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 4) return false;
+  }
+  return true;
+}
 
 bool ShowsFrame0Or1(const Capture& patch) {
-  return CaptureShows(patch, kPatchX, kPatchY, DecodedFrames()[0]) ||
-         CaptureShows(patch, kPatchX, kPatchY, DecodedFrames()[1]);
+  for (int frame : {0, 1}) {
+    bool all = true;
+    for (int y = 0; y < patch.height && all; ++y) {
+      for (int x = 0; x < patch.width && all; ++x) {
+        all =
+            Near(patch.At(x, y), DecodedFrames()[std::size_t(frame)].Rgb(kPatchX + x, kPatchY + y));
+      }
+    }
+    if (all) return true;
+  }
+  return false;
 }
 
 std::map<std::string, double> ReadTrace(const std::string& path) {
@@ -36,52 +55,98 @@ double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+struct Contender {
+  std::string name;
+  std::string executable;
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> environment;
+  int picture_left;  // where the picture starts in the window
+};
+
+// Starts the program and returns exec → frame 0 seen, in milliseconds.
+double TimeToFirstPicture(XSession& x, const Contender& contender) {
+  const auto exec = Clock::now();
+  ViewerProcess process(contender.environment, contender.executable, contender.arguments);
+  // Polling gently: a tight loop would take a core and the X server's time from the program.
+  Window window = 0;
+  while (!(window = x.FindWindow(process.pid()))) std::this_thread::sleep_for(200us);
+  const int left = contender.picture_left;
+  while (!ShowsFrame0Or1(
+      x.GrabRegion(window, left + kPatchX, left + kPatchY, kPatchSize, kPatchSize))) {
+    std::this_thread::sleep_for(200us);
+  }
+  const double seen = Milliseconds(Clock::now() - exec);
+  process.Signal(SIGTERM);
+  process.WaitForExit(3s);
+  return seen;
+}
+
+std::vector<std::string> FramePictures() {
+  std::vector<std::string> paths{"--slideshow-delay", "0.04"};
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    paths.push_back(std::string(QOV_FRAME_DIR) + (frame < 10 ? "/frame0" : "/frame") +
+                    std::to_string(frame) + ".jpg");
+  }
+  return paths;
+}
+
 }  // namespace
 
 Section MeasureStartUp() {
   XSession x;
-  x.MovePointerOnScreen(0, 0);  // away from where the window opens
+  x.MovePointerOnScreen(0, 0);  // away from where the windows open
   DecodedFrames();
   const std::string trace_path = "/tmp/qov-bench-trace";
-  std::map<std::string, std::vector<double>> since_exec;
+  const std::vector<Contender> contenders{
+      {"qov", QOV_TRACED_EXECUTABLE, {}, {{"QOV_TRACE_FILE", trace_path}}, kBorderWidth},
+      {"feh", "/usr/bin/feh", FramePictures(), {}, 0},
+      {"qov, SDL window", QOV_TRACED_EXECUTABLE, {}, {{"SDL_VIDEODRIVER", "x11"}}, kBorderWidth}};
+  std::map<std::string, std::vector<double>> seen;
+  std::map<std::string, std::vector<double>> since_exec;  // moments inside the X11 viewer
   for (int run = 0; run < kRuns; ++run) {
-    const auto exec = Clock::now();
-    ViewerProcess viewer({{"QOV_TRACE_FILE", trace_path}}, QOV_TRACED_EXECUTABLE);
-    // Polling gently: a tight loop would take a core and the X server's time from the viewer.
-    Window window = 0;
-    while (!(window = x.FindWindow(viewer.pid()))) std::this_thread::sleep_for(200us);
-    while (!ShowsFrame0Or1(x.GrabRegion(window, kPatchX, kPatchY, kPatchSize, kPatchSize))) {
-      std::this_thread::sleep_for(200us);
-    }
-    since_exec["seen"].push_back(Milliseconds(Clock::now() - exec));
-    viewer.Signal(SIGTERM);
-    viewer.WaitForExit(3s);
-    const double exec_ns = double(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(exec.time_since_epoch()).count());
-    for (const auto& [moment, ns] : ReadTrace(trace_path)) {
-      if (moment != "presents") since_exec[moment].push_back((ns - exec_ns) / 1e6);
+    for (const Contender& contender : contenders) {
+      const auto exec_ns = double(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+              .count());
+      seen[contender.name].push_back(TimeToFirstPicture(x, contender));
+      if (contender.environment.count("QOV_TRACE_FILE") == 0) continue;
+      for (const auto& [moment, ns] : ReadTrace(trace_path)) {
+        since_exec[moment].push_back((ns - exec_ns) / 1e6);
+      }
+      std::remove(trace_path.c_str());
     }
   }
-  std::remove(trace_path.c_str());
 
-  const auto row = [&](const std::string& measure, const std::string& moment, double budget,
-                       const std::string& note) {
-    const Summary s = Summarize(since_exec[moment]);
-    return Row{measure, WithSpread(s.median, s.low, s.high, 1) + " ms",
-               budget > 0 ? "≤ " + Fixed(budget, 0) + " ms" : "", budget <= 0 || s.median <= budget,
-               note};
+  const auto spread = [](const std::vector<double>& values) {
+    const Summary s = Summarize(values);
+    return WithSpread(s.median, s.low, s.high, 1) + " ms";
   };
+  const auto moment = [&](const std::string& measure, const std::string& name,
+                          const std::string& note) {
+    return Row{measure, spread(since_exec[name]), "", true, note};
+  };
+  const double qov = Summarize(seen["qov"]).median;
+  const double feh = Summarize(seen["feh"]).median;
+  const double sdl = Summarize(seen["qov, SDL window"]).median;
+  const double ratio = qov / feh;
   return {"Start-up",
-          "The viewer is started " + std::to_string(kRuns) +
-              " times. Outside: the time from just before `posix_spawn` until an 8 × 8 patch of "
-              "the window, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
-              "which follows it within microseconds). Inside: a build of the same program that "
-              "writes `CLOCK_MONOTONIC` stamps of its start-up moments; all times count from "
-              "exec.",
-          {row("exec → `main`", "main", 0, "dynamic loading of SDL, X and the C++ runtime"),
-           row("exec → 18 frames decoded", "decoded", 0, ""),
-           row("exec → window created (hidden)", "window_created", 0, "`SDL_Init` and the window"),
-           row("exec → window shown", "shown", 0, ""),
-           row("exec → first picture presented", "first_present", 40, "goal: under 21 ms"),
-           row("exec → frame 0 seen in the window", "seen", 40, "from outside")}};
+          "Each program is started " + std::to_string(kRuns) +
+              " times, in turns: qov with its native X11 window, feh on the same 18 JPEG files "
+              "(`--slideshow-delay 0.04`) and qov with its SDL window (`SDL_VIDEODRIVER=x11`). "
+              "Outside: the time from just before `posix_spawn` until an 8 × 8 patch of the "
+              "picture, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
+              "which follows it); feh decodes with another library, so its pixels may differ by "
+              "4 steps. Inside: a build of the viewer that writes `CLOCK_MONOTONIC` stamps of its "
+              "start-up moments; all times count from exec.",
+          {moment("exec → `main`", "main", "dynamic loading of XCB, TurboJPEG and the C++ runtime"),
+           moment("exec → records checked, frame 0 decoded", "decoded", ""),
+           moment("exec → window created (unmapped)", "window_created",
+                  "connection, atoms, shared memory, window and properties"),
+           moment("exec → first picture sent", "first_present", ""),
+           {"exec → frame 0 seen in the window", spread(seen["qov"]), "", true, "from outside"},
+           {"feh: exec → first picture seen", spread(seen["feh"]), "", true, "reference"},
+           {"qov ÷ feh", Fixed(ratio, 2), "≤ " + Fixed(kRatioBudget, 1), ratio <= kRatioBudget,
+            "medians of the same run"},
+           {"SDL window: exec → frame 0 seen", spread(seen["qov, SDL window"]), "", true,
+            Fixed(sdl / feh, 2) + " × feh; it loads SDL and its libraries at start"}}};
 }

@@ -29,11 +29,10 @@ void Mark(const char* moment) {
   Mark(moment, WindowSystem::Clock::now());
 }
 
-void WriteCountsAtEnd() {
-  if (!trace || !instrumented) return;
+// Written as it happens: the viewer may end through a signal, which writes nothing more.
+void MarkFirstPresent() {
   Mark("first_present", instrumented->first_present);
-  std::fprintf(trace, "presents %lld\n", instrumented->presents);
-  std::fclose(trace);
+  if (trace) std::fflush(trace);
 }
 
 // The pump count lives in a file that the driver maps too, so it can count ticks from outside.
@@ -66,7 +65,7 @@ int main() {
     InstrumentedWindowSystem window_system(*real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();
-    window_system.before_end = WriteCountsAtEnd;
+    window_system.after_first_present = MarkFirstPresent;
     QOV window(window_system, std::move(holders));
     window_system.ShowWindow();
     Mark("shown");

@@ -10,6 +10,7 @@
 inline constexpr int kBorderWidth = 2;
 inline constexpr int kClientWidth = kPictureWidth + 2 * kBorderWidth;  // 516
 inline constexpr int kClientHeight = kPictureHeight + kBorderWidth;    // 386: the rest lies below
+inline constexpr int kPictureAreaHeight = 768;  // only its top kClientHeight rows are in the window
 
 // The inner region is 512 × 764 pixels and measures 14.882798 × 29.84375 units.
 inline constexpr int kInnerWidthPixels = 512;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "shell/character_codes.h"
-#include "shell/client_area.h"
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
 #include "shell/qov.h"
+#include "shell/sunken_edge.h"
 #include "shell/wait_time.h"
 #include "shell/window_title.h"
 
@@ -80,6 +80,22 @@ int DisplayDescriptor(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
   return ConnectionNumber(info.info.x11.display);
+}
+
+// The client area with the picture area's edge drawn and the picture's place black.
+std::vector<std::uint8_t> BlankClientArea() {
+  std::vector<std::uint8_t> pixels(kClientWidth * kClientHeight * Picture::kBytesPerPixel, 0);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
+        const auto at = static_cast<std::size_t>((y * kClientWidth + x) * Picture::kBytesPerPixel);
+        pixels[at] = static_cast<std::uint8_t>(*color);
+        pixels[at + 1] = static_cast<std::uint8_t>(*color >> 8);
+        pixels[at + 2] = static_cast<std::uint8_t>(*color >> 16);
+      }
+    }
+  }
+  return pixels;
 }
 
 // Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;

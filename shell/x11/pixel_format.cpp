@@ -35,6 +35,14 @@ std::optional<PixelFormat> PixelFormatFor(std::uint32_t red_mask, std::uint32_t 
   return PixelFormat{red, green, blue, fill, most_significant_byte_first != host_big_endian};
 }
 
+std::uint32_t PixelValue(std::uint32_t rgb, const PixelFormat& format) {
+  const std::uint8_t bgr[] = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb >> 16)};
+  std::uint32_t value = 0;
+  ConvertPixels(bgr, 1, format, &value);
+  return value;
+}
+
 void ConvertPixels(const std::uint8_t* bgr, int count, const PixelFormat& format,
                    std::uint32_t* out) {
   for (int i = 0; i < count; ++i, bgr += 3) {

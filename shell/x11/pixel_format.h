@@ -19,6 +19,9 @@ std::optional<PixelFormat> PixelFormatFor(std::uint32_t red_mask, std::uint32_t 
                                           std::uint32_t blue_mask, int depth, int bits_per_pixel,
                                           bool most_significant_byte_first);
 
+// The pixel value of a colour given as 0xRRGGBB.
+std::uint32_t PixelValue(std::uint32_t rgb, const PixelFormat& format);
+
 // Converts `count` pixels of three bytes (blue, green, red) into pixel values.
 void ConvertPixels(const std::uint8_t* bgr, int count, const PixelFormat& format,
                    std::uint32_t* out);

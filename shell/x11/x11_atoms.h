@@ -3,6 +3,8 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+
 struct X11Atoms {
   xcb_atom_t wm_protocols;
   xcb_atom_t wm_delete_window;
@@ -18,5 +20,10 @@ struct X11Atoms {
   xcb_atom_t xsettings_settings;
 };
 
-// Interns them all; an atom the server could not intern is XCB_ATOM_NONE.
-X11Atoms InternAtoms(xcb_connection_t* connection, int screen_number);
+using X11AtomRequests = std::array<xcb_intern_atom_cookie_t, 12>;
+
+// Sends the requests; other work can go on while the server answers them.
+X11AtomRequests RequestAtoms(xcb_connection_t* connection, int screen_number);
+
+// Collects the answers; an atom the server could not intern is XCB_ATOM_NONE.
+X11Atoms ReceiveAtoms(xcb_connection_t* connection, const X11AtomRequests& requests);

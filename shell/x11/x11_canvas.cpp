@@ -8,9 +8,8 @@
 
 #include <algorithm>
 
-#include "shell/client_area.h"
 #include "shell/picture_area.h"
-#include "shell/platform_error.h"
+#include "shell/sunken_edge.h"
 #include "shell/x11/x11_reply.h"
 
 namespace {
@@ -42,49 +41,70 @@ X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
   gc_ = xcb_generate_id(connection_);
   const std::uint32_t no_exposures = 0;
   xcb_create_gc(connection_, gc_, pixmap_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-  AttachSharedMemory();
-  if (!pixels_) {
-    own_pixels_.resize(kClientPixels);
-    pixels_ = own_pixels_.data();
-  }
-  const std::vector<std::uint8_t> blank = BlankClientArea();
-  ConvertPixels(blank.data(), static_cast<int>(kClientPixels), format_, pixels_);
-  Put(0, kClientHeight);
+  RequestSharedMemory();
+  if (!pixels_) UseOwnMemory();
 }
 
 X11Canvas::~X11Canvas() {
+  if (attach_) ConfirmSharedMemory();
   if (segment_) {
     xcb_shm_detach(connection_, segment_);
     shmdt(pixels_);
   }
 }
 
-void X11Canvas::AttachSharedMemory() {
+void X11Canvas::RequestSharedMemory() {
   if (!ConnectedLocally(connection_)) return;
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
   if (!extension || !extension->present) return;
-  const int id = shmget(IPC_PRIVATE, kClientPixels * sizeof(std::uint32_t), IPC_CREAT | 0600);
-  if (id < 0) return;
-  void* memory = shmat(id, nullptr, 0);
+  segment_id_ = shmget(IPC_PRIVATE, kClientPixels * sizeof(std::uint32_t), IPC_CREAT | 0600);
+  if (segment_id_ < 0) return;
+  void* memory = shmat(segment_id_, nullptr, 0);
   if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
+    shmctl(segment_id_, IPC_RMID, nullptr);
     return;
   }
-  const std::uint32_t segment = xcb_generate_id(connection_);
-  const auto cookie =
-      xcb_shm_attach_checked(connection_, segment, static_cast<std::uint32_t>(id), /*read_only=*/1);
-  XcbOwned<xcb_generic_error_t> refused(xcb_request_check(connection_, cookie));
+  segment_ = xcb_generate_id(connection_);
+  attach_ = xcb_shm_attach_checked(connection_, segment_, static_cast<std::uint32_t>(segment_id_),
+                                   /*read_only=*/1);
+  pixels_ = static_cast<std::uint32_t*>(memory);  // a new segment is all zeros: black
+  DrawEdge();
+}
+
+void X11Canvas::ConfirmSharedMemory() {
+  XcbOwned<xcb_generic_error_t> refused(xcb_request_check(connection_, *attach_));
+  attach_.reset();
   // Marked for removal now, the segment goes away by itself once both sides have let go of it.
-  shmctl(id, IPC_RMID, nullptr);
-  if (refused) {
-    shmdt(memory);
-    return;
+  shmctl(segment_id_, IPC_RMID, nullptr);
+  if (!refused) return;
+  shmdt(pixels_);
+  segment_ = 0;
+  UseOwnMemory();
+}
+
+void X11Canvas::UseOwnMemory() {
+  own_pixels_.assign(kClientPixels, PixelValue(0x000000, format_));
+  pixels_ = own_pixels_.data();
+  DrawEdge();
+}
+
+// The picture area's edge along the top, left and right of the client area.
+void X11Canvas::DrawEdge() {
+  const auto draw = [this](int x, int y) {
+    if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
+      pixels_[RowStart(y) + static_cast<std::size_t>(x)] = PixelValue(*color & 0xFFFFFF, format_);
+    }
+  };
+  for (int y = 0; y < kClientHeight; ++y) {
+    const bool across = y < kBorderWidth;
+    for (int x = 0; x < kClientWidth; ++x) {
+      if (across || x < kBorderWidth || x >= kClientWidth - kBorderWidth) draw(x, y);
+    }
   }
-  segment_ = segment;
-  pixels_ = static_cast<std::uint32_t*>(memory);
 }
 
 void X11Canvas::Show(const Picture& picture, xcb_window_t window) {
+  if (attach_) ConfirmSharedMemory();
   WaitUntilSegmentIsFree();
   for (int y = 0; y < kPictureHeight; ++y) {
     const std::uint8_t* row = picture.pixels.data() + std::size_t{kPictureWidth} *
@@ -93,8 +113,15 @@ void X11Canvas::Show(const Picture& picture, xcb_window_t window) {
     std::uint32_t* place = pixels_ + RowStart(y + kBorderWidth) + kBorderWidth;
     ConvertPixels(row, kPictureWidth, format_, place);
   }
-  Put(kBorderWidth, kPictureHeight);
-  xcb_clear_area(connection_, 0, window, kBorderWidth, kBorderWidth, kPictureWidth, kPictureHeight);
+  if (edge_sent_) {
+    Put(kBorderWidth, kPictureHeight);
+    xcb_clear_area(connection_, 0, window, kBorderWidth, kBorderWidth, kPictureWidth,
+                   kPictureHeight);
+  } else {
+    Put(0, kClientHeight);
+    xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);  // all of it
+    edge_sent_ = true;
+  }
   xcb_flush(connection_);
 }
 

@@ -122,12 +122,12 @@ X11WindowSystem::X11WindowSystem() {
     throw PlatformError("cannot open display '" + std::string(display ? display : "") +
                         "': " + ConnectionErrorText(error));
   }
-  // Asked now, the shared-memory question is answered during the round trip for the atoms.
+  // The questions go out together, so that their answers take one round trip.
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
-  const PixelFormat format = VisualFormat(connection_, *screen_);
-  atoms_ = InternAtoms(connection_, screen_number_);
-  canvas_.emplace(connection_, *screen_, format);
+  canvas_.emplace(connection_, *screen_, VisualFormat(connection_, *screen_));
+  atoms_ = ReceiveAtoms(connection_, atoms);
   CreateWindow();
   SetWindowProperties();
   EndOnTerminationSignals();
@@ -198,11 +198,11 @@ void X11WindowSystem::Present(const Picture& picture) {
   if (&picture == shown_) return;
   shown_ = &picture;
   canvas_->Show(picture, window_);
-  if (!keyboard_) FinishSetUp();
   ThrowIfConnectionLost();
 }
 
-// What costs time but is not needed to put the first picture up.
+// What costs time but is not needed to put the first picture up: done at the first event pump,
+// which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
   ReadDesktopSettings();
@@ -297,6 +297,7 @@ void X11WindowSystem::AnswerPing(const xcb_client_message_event_t& ping) {
 }
 
 void X11WindowSystem::DispatchPending(QOV& window) {
+  if (!keyboard_) FinishSetUp();
   ReadEvents();
   while (!queued_.empty()) {
     const XcbOwned<xcb_generic_event_t> event = std::move(queued_.front());

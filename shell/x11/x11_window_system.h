@@ -54,7 +54,7 @@ class X11WindowSystem final : public WindowSystem {
   X11Atoms atoms_{};
   xcb_window_t window_ = 0;
   std::optional<X11Canvas> canvas_;
-  std::optional<X11Keyboard> keyboard_;  // made once the first picture is up
+  std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
   std::deque<XcbOwned<xcb_generic_event_t>> queued_;
   const Picture* shown_ = nullptr;
   std::string startup_id_;

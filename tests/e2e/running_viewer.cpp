@@ -30,9 +30,18 @@ int FrameIn(const Capture& capture) {
   return -1;
 }
 
+namespace {
+
+const char* DisplayAmong(const std::map<std::string, std::string>& environment) {
+  const auto display = environment.find("DISPLAY");
+  return display == environment.end() ? nullptr : display->second.c_str();
+}
+
+}  // namespace
+
 RunningViewer::RunningViewer(const std::map<std::string, std::string>& environment,
                              const std::string& executable)
-    : process(environment, executable) {
+    : x(DisplayAmong(environment)), process(environment, executable) {
   DecodedFrames();
   window = x.WaitForWindow(process.pid(), 5s);
   if (!window) throw std::runtime_error("the viewer's window did not appear: " + process.Stderr());

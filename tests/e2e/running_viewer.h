@@ -24,7 +24,8 @@ int FrameIn(const Capture& capture);
 
 class RunningViewer {
  public:
-  // Starts the viewer and returns once playback has begun (frame 1 is shown).
+  // Starts the viewer and returns once playback has begun (frame 1 is shown). A DISPLAY among the
+  // variables is where the viewer and the test's own connection go.
   explicit RunningViewer(const std::map<std::string, std::string>& environment = {},
                          const std::string& executable = QOV_EXECUTABLE);
 

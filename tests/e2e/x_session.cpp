@@ -86,6 +86,27 @@ std::string XSession::Property(Window window, const char* name, const char* type
   return value;
 }
 
+std::vector<long> XSession::Property32(Window window, const char* name, const char* type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display_, window, AtomNamed(name), 0, 1 << 20, False, AtomNamed(type),
+                         &actual, &format, &items, &after, &data) == Success &&
+      data && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const long* items32 = reinterpret_cast<const long*>(data);
+    values.assign(items32, items32 + items);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+Atom XSession::AtomNamed(const char* name) {
+  return XInternAtom(display_, name, False);
+}
+
 XSizeHints XSession::NormalHints(Window window) {
   XSizeHints hints{};
   long supplied = 0;
@@ -174,4 +195,94 @@ void XSession::RequestClose(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XSync(display_, False);
+}
+
+std::optional<XClientMessageEvent> XSession::WaitForClientMessage(
+    const std::vector<Atom>& types, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != ClientMessage) continue;
+      for (Atom type : types) {
+        if (event.xclient.message_type == type) return event.xclient;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::chrono::microseconds> XSession::Ping(Window window,
+                                                        std::chrono::milliseconds timeout) {
+  const Window root = DefaultRootWindow(display_);
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  const Atom protocols = AtomNamed("WM_PROTOCOLS");
+  const long stamp = 4242;
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = window;
+  ping.xclient.message_type = protocols;
+  ping.xclient.format = 32;
+  ping.xclient.data.l[0] = long(AtomNamed("_NET_WM_PING"));
+  ping.xclient.data.l[1] = stamp;
+  ping.xclient.data.l[2] = long(window);
+  const auto sent = std::chrono::steady_clock::now();
+  XSendEvent(display_, window, False, NoEventMask, &ping);
+  XSync(display_, False);
+  const auto deadline = sent + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    const auto pong = WaitForClientMessage({protocols}, left);
+    if (!pong) return std::nullopt;
+    if (pong->window == root && pong->data.l[1] == stamp && Window(pong->data.l[2]) == window) {
+      return std::chrono::duration_cast<std::chrono::microseconds>(
+          std::chrono::steady_clock::now() - sent);
+    }
+  }
+}
+
+void XSession::CoverForAMoment(Window window) {
+  const XWindowAttributes under = Attributes(window);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+  const Window cover = XCreateWindow(
+      display_, DefaultRootWindow(display_), x, y, unsigned(under.width), unsigned(under.height), 0,
+      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  XDestroyWindow(display_, cover);
+  XSync(display_, False);
+}
+
+void XSession::ListenForStartupMessages() {
+  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+  XSync(display_, False);
+}
+
+std::optional<std::string> XSession::WaitForStartupMessage(std::chrono::milliseconds timeout) {
+  const Atom begin = AtomNamed("_NET_STARTUP_INFO_BEGIN");
+  const Atom more = AtomNamed("_NET_STARTUP_INFO");
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string message;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    const auto piece = WaitForClientMessage({begin, more}, left);
+    if (!piece) return std::nullopt;
+    if (piece->message_type == begin) message.clear();
+    for (char c : piece->data.b) {
+      if (c == '\0') return message;
+      message += c;
+    }
+  }
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class XSession {
   Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout);
 
   std::string Property(Window window, const char* name, const char* type);
+  // A property of 32-bit items (CARDINAL, ATOM …), or nothing when it is missing.
+  std::vector<long> Property32(Window window, const char* name, const char* type);
+  Atom AtomNamed(const char* name);
   XSizeHints NormalHints(Window window);
   XWindowAttributes Attributes(Window window);
 
@@ -52,6 +56,22 @@ class XSession {
   // Asks the window to close, as a window manager's close command does (WM_DELETE_WINDOW).
   void RequestClose(Window window);
 
+  // Checks that the window's client answers, as a window manager does (_NET_WM_PING); returns
+  // how long the answer took, or nothing after the timeout.
+  std::optional<std::chrono::microseconds> Ping(Window window, std::chrono::milliseconds timeout);
+
+  // Covers the window with a white one of another client for a moment, then takes that away.
+  void CoverForAMoment(Window window);
+
+  // Listens for startup-notification messages on the root window; call before the launch.
+  void ListenForStartupMessages();
+  // The next whole startup-notification message, or nothing after the timeout.
+  std::optional<std::string> WaitForStartupMessage(std::chrono::milliseconds timeout);
+
  private:
+  // The next client message of the given type that reaches this connection, or nothing.
+  std::optional<XClientMessageEvent> WaitForClientMessage(const std::vector<Atom>& types,
+                                                          std::chrono::milliseconds timeout);
+
   Display* display_;
 };

@@ -1,0 +1,157 @@
+// What the native X11 window does on its own, seen through the real X server: its properties, the
+// duties it does during the pause, the user's keyboard layout, startup notification, and drawing
+// where shared memory cannot be had.
+#include <X11/keysym.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "shell/picture_area.h"
+#include "tests/e2e/private_x_server.h"
+#include "tests/e2e/running_viewer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(X11WindowE2eTest, NamesItsClassMachineProcessProtocolsAndIcon) {
+  RunningViewer viewer;
+  XSession& x = viewer.x;
+  EXPECT_EQ(x.Property(viewer.window, "WM_CLASS", "STRING"), std::string("qov\0qov\0", 8));
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(x.Property(viewer.window, "WM_CLIENT_MACHINE", "STRING"), host);
+  EXPECT_THAT(x.Property32(viewer.window, "_NET_WM_PID", "CARDINAL"),
+              testing::ElementsAre(viewer.process.pid()));
+  EXPECT_THAT(x.Property32(viewer.window, "WM_PROTOCOLS", "ATOM"),
+              testing::UnorderedElementsAre(long(x.AtomNamed("WM_DELETE_WINDOW")),
+                                            long(x.AtomNamed("_NET_WM_PING"))));
+
+  // The icon: each size as width, height and its pixels, opaque, and not all one colour.
+  const std::vector<long> icon = x.Property32(viewer.window, "_NET_WM_ICON", "CARDINAL");
+  std::vector<long> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size();) {
+    const long width = icon[at], height = icon[at + 1];
+    ASSERT_EQ(width, height);
+    const std::size_t end = at + 2 + std::size_t(width * height);
+    ASSERT_LE(end, icon.size());
+    const std::vector<long> pixels(icon.begin() + std::ptrdiff_t(at + 2),
+                                   icon.begin() + std::ptrdiff_t(end));
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(),
+                            [](long pixel) { return (pixel & 0xFF000000) == 0xFF000000; }));
+    EXPECT_GT(std::set<long>(pixels.begin(), pixels.end()).size(), 10u);
+    sizes.push_back(width);
+    at = end;
+  }
+  EXPECT_THAT(sizes, testing::ElementsAre(16, 32, 48));
+}
+
+TEST(X11WindowE2eTest, AnswersAPingAtOnceInTheMiddleOfTheStartingPause) {
+  RunningViewer viewer;  // returns as frame 1 goes up, at the start of a one-second pause
+  std::this_thread::sleep_for(200ms);
+  const auto answer = viewer.x.Ping(viewer.window, 500ms);
+  ASSERT_TRUE(answer) << "no answer within 500 ms";
+  EXPECT_LT(*answer, 100ms);
+  EXPECT_EQ(viewer.ShownFrame(), 1) << "the answer came from within the pause";
+}
+
+TEST(X11WindowE2eTest, AnUncoveredWindowShowsItsPictureAgainWithin150MsWhileStopped) {
+  RunningViewer viewer;
+  viewer.Type(XK_slash);  // stops on frame 0 at the next tick
+  ASSERT_TRUE(viewer.WaitForFrame(0, 2s));
+  for (int round = 0; round < 3; ++round) {
+    viewer.x.CoverForAMoment(viewer.window);
+    const auto uncovered = Clock::now();
+    EXPECT_TRUE(viewer.WaitForFrame(0, 150ms)) << "round " << round;
+    EXPECT_LT(Clock::now() - uncovered, 150ms) << "round " << round;
+  }
+}
+
+TEST(X11WindowE2eTest, EndsTheLaunchersBusyIndicationOnceTheFirstPictureIsUp) {
+  XSession listener;
+  listener.ListenForStartupMessages();
+  const std::string id = "launcher/qov-42 \"test\"\\_TIME7";
+  RunningViewer viewer({{"DESKTOP_STARTUP_ID", id}});
+  const auto message = listener.WaitForStartupMessage(2s);
+  ASSERT_TRUE(message) << "no startup-notification message";
+  EXPECT_EQ(*message, "remove: ID=\"launcher/qov-42 \\\"test\\\"\\\\_TIME7\"");
+  EXPECT_EQ(viewer.x.Property(viewer.window, "_NET_STARTUP_ID", "UTF8_STRING"), id);
+}
+
+TEST(X11WindowE2eTest, SendsNoStartupMessageWhenNotLaunchedWithAnId) {
+  XSession listener;
+  listener.ListenForStartupMessages();
+  RunningViewer viewer(std::map<std::string, std::string>{{"DESKTOP_STARTUP_ID", ""}});
+  EXPECT_FALSE(listener.WaitForStartupMessage(300ms));
+}
+
+// Switches the test server's keyboard layout, and back when the test ends.
+class KeyboardLayout {
+ public:
+  explicit KeyboardLayout(const std::string& layout) { Set(layout); }
+  ~KeyboardLayout() { Set("us"); }
+
+ private:
+  static void Set(const std::string& layout) {
+    const std::string command =
+        "setxkbmap -display " + std::string(std::getenv("QOV_E2E_DISPLAY")) + " " + layout;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot run " + command);
+  }
+};
+
+TEST(X11WindowE2eTest, KeysTypeTheCharactersOfTheUsersLayout) {
+  KeyboardLayout german("de");
+  RunningViewer viewer;
+  viewer.Type(XK_slash);  // Shift+7 on a German keyboard
+  ASSERT_TRUE(viewer.WaitForFrame(0, 2s)) << "\"/\" did not step back";
+  EXPECT_EQ(WaitForStableFrame(viewer, 200ms, 2s), 0);
+  viewer.Type(XK_asterisk);  // Shift and the key right of Ü
+  EXPECT_TRUE(viewer.WaitForFrame(1, 2s)) << "\"*\" did not step forward";
+  viewer.Type(XK_minus);  // where a US keyboard has "/"
+  EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" did not run backward";
+}
+
+struct DrawingCase {
+  const char* name;
+  std::vector<std::string> server_options;
+  std::string display_prefix;  // before the number: a TCP connection goes to the loopback host
+};
+
+void PrintTo(const DrawingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyWithoutSharedMemory) {
+  PrivateXServer server(GetParam().server_options);
+  const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
+  RunningViewer viewer({{"DISPLAY", display}});
+  viewer.x.MovePointer(viewer.window, kBorderWidth + 40, kBorderWidth + 40);  // about 20 ms a tick
+  std::set<int> seen;
+  const auto deadline = Clock::now() + 5s;
+  while (seen.size() < kFrameCount && Clock::now() < deadline) seen.insert(viewer.ShownFrame());
+  seen.erase(-1);
+  EXPECT_EQ(seen.size(), std::size_t(kFrameCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, X11DrawingE2eTest,
+    testing::Values(DrawingCase{"ServerWithoutTheExtension", {"-extension", "MIT-SHM"}, ""},
+                    DrawingCase{"RemoteConnection", {"-listen", "tcp", "-ac"}, "127.0.0.1"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
+  PrivateXServer server({}, 16);
+  ViewerProcess viewer({{"DISPLAY", server.name()}});
+  EXPECT_EQ(viewer.WaitForExit(2s), 1);
+  EXPECT_EQ(viewer.Stderr(),
+            "qov: the display's default visual (depth 16) is not 24- or 32-bit TrueColor\n");
+}
+
+}  // namespace
