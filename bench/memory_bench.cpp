@@ -39,7 +39,7 @@ Section MeasureMemory() {
           "`VmHWM` (peak resident size) from `/proc/PID/status` of the viewer after 2 s of "
           "playing at full speed, 3 runs; the executable's size after `strip`.",
           {{"peak resident size", WithSpread(peak.median, peak.low, peak.high, 1) + " MB",
-            "≤ 25 MB", peak.median <= 25, "the 18 decoded frames take 10.1 MB"},
+            "≤ 16 MB", peak.median <= 16, "the 18 decoded frames take 10.6 MB"},
            {"stripped executable", Fixed(double(StrippedSize()) / 1024, 0) + " KB", "", true,
             "the 18 frame records take 494 KB of it"}}};
 }

@@ -86,8 +86,8 @@ Section MeasureResponsiveness() {
           "`XGetImage` in a tight loop, shows the new frame (40 steps). Escape → exit is timed "
           "with a pidfd that becomes readable when the process ends (10 runs).",
           {{"step key → changed frame in the window",
-            WithSpread(step.median, step.low, step.high, 2) + " ms", "≤ 5 ms", step.median <= 5,
+            WithSpread(step.median, step.low, step.high, 2) + " ms", "≤ 1 ms", step.median <= 1,
             "99th percentile " + Fixed(step.p99, 2) + " ms"},
            {"Escape → process exit", WithSpread(escape.median, escape.low, escape.high, 2) + " ms",
-            "≤ 5 ms", escape.median <= 5, ""}}};
+            "≤ 2 ms", escape.median <= 2, ""}}};
 }

@@ -1,5 +1,5 @@
 // Arbitrary bytes as typed text: the codes must be exactly those of the well-formed characters up
-// to U+00FF, in order.
+// to U+00FF, in order, less the control characters other than Escape.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -16,14 +16,18 @@ using Codes = decltype(CharacterCodes(std::string_view()));
 // so both can be picked out where they stand, whatever malformed bytes surround them.
 Codes ExpectedCodes(std::string_view text) {
   Codes codes;
+  const auto keep = [&codes](unsigned char code) {
+    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    if (!control || code == 27) codes.push_back(code);
+  };
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
-      codes.push_back(byte);
+      keep(byte);
     } else if ((byte == 0xC2 || byte == 0xC3) && at + 1 < text.size()) {
       const auto next = static_cast<unsigned char>(text[at + 1]);
       if (next >= 0x80 && next <= 0xBF) {
-        codes.push_back(static_cast<unsigned char>((byte & 0x03) << 6 | (next & 0x3F)));
+        keep(static_cast<unsigned char>((byte & 0x03) << 6 | (next & 0x3F)));
         ++at;
       }
     }

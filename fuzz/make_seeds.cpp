@@ -1,5 +1,5 @@
-// Writes the binary seeds of the fuzz corpus: small JPEG streams of several kinds, and record
-// sets built from them. Usage: build-fuzz/make_seeds fuzz/corpus
+// Writes the binary seeds of the fuzz corpus: small JPEG streams of several kinds, record sets
+// built from them, and desktop settings properties. Usage: build-fuzz/make_seeds fuzz/corpus
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frames/frame_records.h"
+#include "tests/support/xsettings_property.h"
 
 namespace {
 
@@ -85,4 +86,12 @@ int main(int argc, char** argv) {
   Write(corpus / "frame_records" / "two_short", WithCount(2, RecordSet({shortest, padded})));
   Write(corpus / "frame_records" / "three_with_a_picture",
         WithCount(3, RecordSet({padded, Encode(16, 16, TJSAMP_422, 0), shortest})));
+  XSettingsProperty desktop;
+  desktop.String("Net/ThemeName", "Adwaita")
+      .Integer("Net/DoubleClickTime", 400)
+      .Colour("Gtk/Colour")
+      .Integer("Net/DoubleClickDistance", 8);
+  Write(corpus / "xsettings" / "desktop", desktop.Bytes());
+  Write(corpus / "xsettings" / "big_endian",
+        XSettingsProperty(true).Integer("Net/DoubleClickTime", 250).Bytes());
 }
