@@ -113,6 +113,16 @@ TEST(PointerE2eTest, NearTheTopLeftPlaybackRunsFasterThanAtTheStart) {
   EXPECT_EQ(near_corner.forward + near_corner.backward, 10);
 }
 
+// Over the edge a move would give a tiny pause (both coordinates negative), so playback would race;
+// it is not delivered, and the starting one-second pause stays.
+TEST(PointerE2eTest, MovesOverTheEdgeAreNotDelivered) {
+  RunningViewer viewer;
+  for (int step = 0; step < 3; ++step) viewer.x.MovePointer(viewer.window, step % 2, 1 - step % 2);
+  std::this_thread::sleep_for(1200ms);  // past the pause during which the moves came
+  const Steps steps = WatchSteps(viewer, 10, 800ms);
+  EXPECT_LE(steps.forward + steps.backward, 1);
+}
+
 // The pointer rests on the picture before the window appears, so its first move is handled while
 // the frames load and playback keeps the starting one-second pause.
 TEST(PointerE2eTest, TwoClicksInOneLongPauseAreTwoClicksNotADoubleClick) {

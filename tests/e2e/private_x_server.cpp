@@ -21,7 +21,8 @@ bool DisplayInUse(int number) {
 
 }  // namespace
 
-PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int depth) {
+PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int depth,
+                               bool as_another_user) {
   for (number_ = 150; DisplayInUse(number_); ++number_) {
   }
   // Formatted by snprintf: g++ 12 at -O3 warns falsely about joining these as strings.
@@ -31,7 +32,13 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int dept
   name_ = name;
   std::vector<std::string> arguments{name_, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  process_ = std::make_unique<ViewerProcess>(std::map<std::string, std::string>{}, "/usr/bin/Xvfb",
+  std::string program = "/usr/bin/Xvfb";
+  if (as_another_user) {
+    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                         program});
+    program = "/usr/bin/setpriv";
+  }
+  process_ = std::make_unique<ViewerProcess>(std::map<std::string, std::string>{}, program,
                                              arguments);
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   Display* display = nullptr;

@@ -10,9 +10,10 @@
 
 class PrivateXServer {
  public:
-  // Starts Xvfb with a 1024 x 768 screen of the given depth and the extra options, and waits
-  // until it answers; throws when it does not.
-  explicit PrivateXServer(const std::vector<std::string>& options = {}, int depth = 24);
+  // Starts Xvfb with a 1024 x 768 screen of the given depth and the extra options, as another
+  // user (nobody) where asked, and waits until it answers; throws when it does not.
+  explicit PrivateXServer(const std::vector<std::string>& options = {}, int depth = 24,
+                          bool as_another_user = false);
 
   // Connections to the server must be closed before this: Xlib ends a process whose server dies.
   void Kill();

@@ -120,6 +120,7 @@ struct DrawingCase {
   const char* name;
   std::vector<std::string> server_options;
   std::string display_prefix;  // before the number: a TCP connection goes to the loopback host
+  bool server_as_another_user = false;  // which may not attach the viewer's memory
 };
 
 void PrintTo(const DrawingCase& c, std::ostream* out) {
@@ -129,7 +130,7 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
 
 TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyWithoutSharedMemory) {
-  PrivateXServer server(GetParam().server_options);
+  PrivateXServer server(GetParam().server_options, 24, GetParam().server_as_another_user);
   const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
   RunningViewer viewer({{"DISPLAY", display}});
   viewer.x.MovePointer(viewer.window, kBorderWidth + 40, kBorderWidth + 40);  // about 20 ms a tick
@@ -143,7 +144,8 @@ TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyWithoutSharedMemory) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, X11DrawingE2eTest,
     testing::Values(DrawingCase{"ServerWithoutTheExtension", {"-extension", "MIT-SHM"}, ""},
-                    DrawingCase{"RemoteConnection", {"-listen", "tcp", "-ac"}, "127.0.0.1"}),
+                    DrawingCase{"RemoteConnection", {"-listen", "tcp", "-ac"}, "127.0.0.1"},
+                    DrawingCase{"AttachRefused", {"-ac"}, "", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
