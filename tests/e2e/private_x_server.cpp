@@ -34,12 +34,12 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int dept
   arguments.insert(arguments.end(), options.begin(), options.end());
   std::string program = "/usr/bin/Xvfb";
   if (as_another_user) {
-    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                         program});
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", program});
     program = "/usr/bin/setpriv";
   }
-  process_ = std::make_unique<ViewerProcess>(std::map<std::string, std::string>{}, program,
-                                             arguments);
+  process_ =
+      std::make_unique<ViewerProcess>(std::map<std::string, std::string>{}, program, arguments);
   const auto deadline = Clock::now() + std::chrono::seconds(5);
   Display* display = nullptr;
   while (!(display = XOpenDisplay(name_.c_str())) && Clock::now() < deadline) {
