@@ -8,6 +8,7 @@
 
 int main() {
   try {
+    // Every record is checked before the window opens; the frames are decoded as they load.
     auto holders = PrepareFrameHolders(BuiltInFrameRecords());
     const auto window_system = OpenWindowSystem();
     QOV window(*window_system, std::move(holders));

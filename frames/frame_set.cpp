@@ -1,6 +1,7 @@
 // Checking and decoding the frame set.
 #include "frames/frame_set.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -24,27 +25,40 @@ std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records) {
       RethrowNaming(frame, error);
     }
   }
-  DecodeHolder(holders[0], 0, decoder);
   return holders;
 }
 
-void DecodeHolder(FrameHolder& holder, int frame, JpegDecoder& decoder) {
-  if (!holder.picture.pixels.empty()) return;
+void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
+  if (holder.decoded) return;
   try {
-    holder.picture = decoder.Decode(holder.stream);
+    if (!base) {
+      const std::span<std::uint32_t> pixels = store_.AllocatePixels(kPicturePixels);
+      jpeg_.Decode(holder.stream, pixels);
+      store_.ToDisplayFormat(pixels);
+      holder.picture = Picture{nullptr, kWholePicture, pixels};
+    } else {
+      whole_.resize(kPicturePixels);
+      jpeg_.Decode(holder.stream, whole_);
+      store_.ToDisplayFormat(whole_);
+      const Box box = ChangedBox(base->pixels, whole_, kPictureWidth, kPictureHeight);
+      const std::span<std::uint32_t> pixels =
+          store_.AllocatePixels(static_cast<std::size_t>(box.width * box.height));
+      for (int y = 0; y < box.height; ++y) {
+        const auto from = whole_.begin() + (box.top + y) * kPictureWidth + box.left;
+        std::copy_n(from, box.width, pixels.begin() + y * box.width);
+      }
+      holder.picture = Picture{base, box, pixels};
+    }
   } catch (const FrameError& error) {
     RethrowNaming(frame, error);
   }
+  holder.decoded = true;
 }
 
-std::array<Picture, kFrameCount> DecodeFrameSet(Bytes records) {
-  auto holders = PrepareFrameHolders(records);
-  JpegDecoder decoder;
-  std::array<Picture, kFrameCount> pictures;
-  for (int frame = 0; frame < kFrameCount; ++frame) {
-    auto& holder = holders[static_cast<std::size_t>(frame)];
-    DecodeHolder(holder, frame, decoder);
-    pictures[static_cast<std::size_t>(frame)] = std::move(holder.picture);
+DecodedFrameSet::DecodedFrameSet(Bytes records) : holders_(PrepareFrameHolders(records)) {
+  FrameDecoder decoder(store_);
+  decoder.Decode(holders_[0], 0, nullptr);
+  for (std::size_t frame = 1; frame < holders_.size(); ++frame) {
+    decoder.Decode(holders_[frame], static_cast<int>(frame), &holders_[0].picture);
   }
-  return pictures;
 }

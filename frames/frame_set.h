@@ -1,21 +1,48 @@
-// The 18 frames: taken from their stored records and decoded, ready for the frame holders.
+// The 18 frames: taken from their stored records, checked, and decoded into a pixel store with
+// frame 0 whole and every other frame as the box where it differs from frame 0.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "frames/frame_records.h"
 #include "frames/jpeg_decoder.h"
+#include "shell/pixel_store.h"
 #include "shell/qov.h"
 
-// Checks all 18 records and reads every stream's headers, but decodes only frame 0, so that the
-// window can open after a single decode. Throws FrameError naming the first bad frame.
+// Checks all 18 records and reads every stream's headers, decoding nothing, so that a damaged
+// record stops the viewer before its window opens. Throws FrameError naming the first bad frame.
 std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records);
 
-// Decodes the holder of `frame` unless its picture is there already; throws FrameError naming it.
-void DecodeHolder(FrameHolder& holder, int frame, JpegDecoder& decoder);
+// Decodes frame holders into a pixel store, in the store's display format.
+class FrameDecoder {
+ public:
+  explicit FrameDecoder(PixelStore& store) : store_(store) {}
 
-// Checks and decodes all 18 records at once.
-std::array<Picture, kFrameCount> DecodeFrameSet(Bytes records);
+  // Decodes the holder of `frame` unless it is decoded already: whole when there is no base,
+  // otherwise as the box where it differs from the base (frame 0's picture, decoded before).
+  // Throws FrameError naming the frame.
+  void Decode(FrameHolder& holder, int frame, const Picture* base);
+
+ private:
+  PixelStore& store_;
+  JpegDecoder jpeg_;
+  std::vector<std::uint32_t> whole_;  // a frame before it is cut to its box
+};
+
+// All 18 frames decoded at once, in memory of their own: for the tools and the tests.
+class DecodedFrameSet {
+ public:
+  explicit DecodedFrameSet(Bytes records);
+  DecodedFrameSet(const DecodedFrameSet&) = delete;  // the frames point at frame 0
+  DecodedFrameSet& operator=(const DecodedFrameSet&) = delete;
+
+  const Picture& operator[](std::size_t frame) const { return holders_[frame].picture; }
+
+ private:
+  HeapPixelStore store_;
+  std::array<FrameHolder, kFrameCount> holders_;
+};
 
 // The records built into the program.
 Bytes BuiltInFrameRecords();

@@ -3,6 +3,7 @@
 
 #include <turbojpeg.h>
 
+#include <bit>
 #include <string>
 
 namespace {
@@ -37,14 +38,14 @@ void JpegDecoder::CheckHeader(Bytes stream) {
   }
 }
 
-Picture JpegDecoder::Decode(Bytes stream) {
+void JpegDecoder::Decode(Bytes stream, std::span<std::uint32_t> pixels) {
   CheckHeader(stream);
-  Picture picture;
-  picture.pixels.resize(std::size_t{kPictureWidth * kPictureHeight * Picture::kBytesPerPixel});
-  if (tjDecompress2(handle_, stream.data(), Size(stream), picture.pixels.data(), kPictureWidth,
-                    kPictureWidth * Picture::kBytesPerPixel, kPictureHeight, TJPF_BGR,
-                    TJFLAG_STOPONWARNING) != 0) {
+  if (pixels.size() != kPicturePixels) throw FrameError("no room for a whole picture");
+  // Four bytes a pixel in the order that makes a native 32-bit value 0xXXRRGGBB.
+  constexpr int kFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+  if (tjDecompress2(handle_, stream.data(), Size(stream),
+                    reinterpret_cast<unsigned char*>(pixels.data()), kPictureWidth,
+                    kPictureWidth * 4, kPictureHeight, kFormat, TJFLAG_STOPONWARNING) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }
-  return picture;
 }

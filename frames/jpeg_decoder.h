@@ -1,6 +1,9 @@
 // Decoding of the frames' JPEG streams with libjpeg-turbo.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "frames/frame_records.h"
 #include "shell/picture.h"
 
@@ -11,9 +14,10 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-  // Decodes a 512 × 384 stream. Any other size, and any damage the decoder notices (even one it
-  // could paper over), throws FrameError with the decoder's message.
-  Picture Decode(Bytes stream);
+  // Decodes a 512 × 384 stream into kPicturePixels pixels, each 0xXXRRGGBB. Any other size, and
+  // any damage the decoder notices (even one it could paper over), throws FrameError with the
+  // decoder's message.
+  void Decode(Bytes stream, std::span<std::uint32_t> pixels);
 
   // Reads the stream's headers only and checks the size, throwing as Decode does.
   void CheckHeader(Bytes stream);

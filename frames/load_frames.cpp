@@ -1,15 +1,15 @@
 // Filling the frame table: frame 0 goes on screen first, then each further frame is decoded and
-// followed by one event pump, so start-up waits for a single decode.
+// followed by one event pump, so the window opens after a single decode.
 #include "frames/frame_set.h"
 #include "shell/qov.h"
 
 void QOV::LoadFrames() {
-  JpegDecoder decoder;
-  DecodeHolder(holders_[0], 0, decoder);  // normally decoded before the window opened
+  FrameDecoder decoder(window_system_);
+  decoder.Decode(holders_[0], 0, nullptr);
   Frames[0] = &Image(1);
   ShowPicture(*Frames[0]);
   for (int slot = 1; slot < kFrameCount; ++slot) {
-    DecodeHolder(holders_[static_cast<std::size_t>(slot)], slot, decoder);
+    decoder.Decode(holders_[static_cast<std::size_t>(slot)], slot, Frames[0]);
     Frames[static_cast<std::size_t>(slot)] = &Image(slot + 1);
     PumpEvents();
   }

@@ -9,5 +9,6 @@
 
 struct FrameHolder {
   std::span<const std::uint8_t> stream;  // the checked JPEG stream; empty for a ready-made picture
-  Picture picture;                       // empty until the stream is decoded
+  Picture picture;
+  bool decoded = false;
 };

@@ -1,23 +1,35 @@
-// A decoded frame: 512 × 384 pixels, held by one of the window's frame holders.
+// A decoded frame: 512 × 384 pixels, held by one of the window's frame holders. Every frame but
+// the first differs from frame 0 only inside a box, so it keeps only that box's pixels and is
+// drawn over frame 0.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
+
+#include "shell/box.h"
 
 inline constexpr int kPictureWidth = 512;
 inline constexpr int kPictureHeight = 384;
+inline constexpr std::size_t kPicturePixels = std::size_t{kPictureWidth} * kPictureHeight;
+inline constexpr Box kWholePicture{0, 0, kPictureWidth, kPictureHeight};
 
 struct Picture {
-  // Three bytes a pixel rather than four keeps the 18 frames 3.5 MB smaller.
-  static constexpr int kBytesPerPixel = 3;
+  // The whole picture this one equals outside `box`; none for a whole picture.
+  const Picture* base = nullptr;
+  // Where this picture's own pixels lie: all of it for a whole picture, otherwise the box where it
+  // differs from the base (empty when it differs nowhere).
+  Box box = kWholePicture;
+  // box.width × box.height pixels, row by row, one 32-bit value each: 0xXXRRGGBB as decoded, or
+  // the display's own format once the window system has taken them over.
+  std::span<const std::uint32_t> pixels;
 
-  // Row-major, each pixel's bytes in the order blue, green, red (SDL's BGR24).
-  std::vector<std::uint8_t> pixels;
+  // The box that differs from the base when this picture is drawn over it; empty for the base.
+  Box Changed() const { return base ? box : Box{}; }
 
-  // The pixel at (x, y) as 0xRRGGBB.
+  // The colour at (x, y) as 0xRRGGBB, for pixels still in the decoded format.
   std::uint32_t Rgb(int x, int y) const {
-    const auto at = static_cast<std::size_t>((y * kPictureWidth + x) * kBytesPerPixel);
-    return std::uint32_t{pixels[at + 2]} << 16 | std::uint32_t{pixels[at + 1]} << 8 | pixels[at];
+    if (!box.Contains(x, y)) return base->Rgb(x, y);
+    const auto at = static_cast<std::size_t>((y - box.top) * box.width + (x - box.left));
+    return pixels[at] & 0xFFFFFF;
   }
 };

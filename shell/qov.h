@@ -42,7 +42,7 @@ class QOV {
   // The frame table, filled once by LoadFrames; slot k refers to the picture of Image(k + 1).
   std::array<const Picture*, kFrameCount> Frames{};
 
-  // The picture held by frame holder Image1 … Image18 (empty while not yet decoded).
+  // The picture held by frame holder Image1 … Image18 (without pixels while not yet decoded).
   const Picture& Image(int number) const;
 
   // Shell operations.

@@ -5,10 +5,13 @@
 #include <chrono>
 
 #include "shell/picture.h"
+#include "shell/pixel_store.h"
 
 class QOV;
 
-class WindowSystem {
+// The window system is also where the frames' pixels live, so that it can show them without
+// copying them first.
+class WindowSystem : public PixelStore {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -17,7 +20,8 @@ class WindowSystem {
   // Shows the window; its first activation follows at once.
   virtual void ShowWindow() = 0;
 
-  // Puts the picture in the picture area, on screen at once.
+  // Puts the picture in the picture area, on screen at once. A picture drawn over a base needs
+  // only its box redrawn, and the box of the picture it replaces.
   virtual void Present(const Picture& picture) = 0;
 
   // Routes every event already pending to the window's handlers, then returns without waiting.

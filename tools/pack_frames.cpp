@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) AppendFrameRecord(records, ReadFile(argv[i]));
     // The program's own checks and a full decode, so that a damaged picture fails the build
     // rather than a user's start.
-    DecodeFrameSet(records);
+    DecodedFrameSet{records};
     WriteSource(argv[1], records);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pack_frames: %s\n", error.what());

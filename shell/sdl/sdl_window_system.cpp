@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr SDL_Rect kPictureRect{kBorderWidth, kBorderWidth, kPictureWidth, kPictureHeight};
+constexpr int kBytesPerPixel = 4;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw PlatformError(what + ": " + SDL_GetError());
@@ -83,15 +83,12 @@ int DisplayDescriptor(SDL_Window* window) {
 }
 
 // The client area with the picture area's edge drawn and the picture's place black.
-std::vector<std::uint8_t> BlankClientArea() {
-  std::vector<std::uint8_t> pixels(kClientWidth * kClientHeight * Picture::kBytesPerPixel, 0);
+std::vector<std::uint32_t> BlankClientArea() {
+  std::vector<std::uint32_t> pixels(std::size_t{kClientWidth} * kClientHeight, 0);
   for (int y = 0; y < kClientHeight; ++y) {
     for (int x = 0; x < kClientWidth; ++x) {
       if (auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
-        const auto at = static_cast<std::size_t>((y * kClientWidth + x) * Picture::kBytesPerPixel);
-        pixels[at] = static_cast<std::uint8_t>(*color);
-        pixels[at + 1] = static_cast<std::uint8_t>(*color >> 8);
-        pixels[at + 2] = static_cast<std::uint8_t>(*color >> 16);
+        pixels[static_cast<std::size_t>(y * kClientWidth + x)] = *color;
       }
     }
   }
@@ -125,11 +122,12 @@ SdlWindowSystem::SdlWindowSystem() {
   if (!window_) Fail("cannot create the window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fail("cannot create the renderer");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STATIC,
+  // The frames' own pixels, 0xXXRRGGBB.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
                                kClientWidth, kClientHeight);
   if (!texture_) Fail("cannot create the picture texture");
   const auto blank = BlankClientArea();
-  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * Picture::kBytesPerPixel) !=
+  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * kBytesPerPixel) !=
       0) {
     Fail("cannot draw the picture area");
   }
@@ -156,11 +154,20 @@ void SdlWindowSystem::Present(const Picture& picture) {
   // Frames never change, so a stopped animation costs no drawing at all.
   if (&picture == shown_) return;
   shown_ = &picture;
-  if (SDL_UpdateTexture(texture_, &kPictureRect, picture.pixels.data(),
-                        kPictureWidth * Picture::kBytesPerPixel) != 0) {
+  // The whole frame each time: the base, then the picture's own box over it.
+  if (picture.base) UpdatePictureArea(*picture.base);
+  UpdatePictureArea(picture);
+  Repaint();
+}
+
+void SdlWindowSystem::UpdatePictureArea(const Picture& picture) {
+  if (picture.box.empty()) return;
+  const SDL_Rect place{kBorderWidth + picture.box.left, kBorderWidth + picture.box.top,
+                       picture.box.width, picture.box.height};
+  if (SDL_UpdateTexture(texture_, &place, picture.pixels.data(),
+                        picture.box.width * kBytesPerPixel) != 0) {
     Fail("cannot show a frame");
   }
-  Repaint();
 }
 
 void SdlWindowSystem::Repaint() {

@@ -18,6 +18,9 @@ class SdlWindowSystem final : public WindowSystem {
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
   // Shows the window and returns once it is mapped: its first activation.
+  std::span<std::uint32_t> AllocatePixels(std::size_t count) override {
+    return pixels_.AllocatePixels(count);
+  }
   void ShowWindow() override;
 
   void Present(const Picture& picture) override;
@@ -28,11 +31,13 @@ class SdlWindowSystem final : public WindowSystem {
 
  private:
   void Dispatch(const SDL_Event& event, QOV& window);
+  void UpdatePictureArea(const Picture& picture);
   void Repaint();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  HeapPixelStore pixels_;           // the frames
   const Picture* shown_ = nullptr;  // the picture in the texture
   int display_fd_ = -1;             // the X connection, watched while waiting; -1 on other drivers
   ClickTracker click_tracker_;

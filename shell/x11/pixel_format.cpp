@@ -36,19 +36,13 @@ std::optional<PixelFormat> PixelFormatFor(std::uint32_t red_mask, std::uint32_t 
 }
 
 std::uint32_t PixelValue(std::uint32_t rgb, const PixelFormat& format) {
-  const std::uint8_t bgr[] = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
-                              static_cast<std::uint8_t>(rgb >> 16)};
-  std::uint32_t value = 0;
-  ConvertPixels(bgr, 1, format, &value);
-  return value;
+  const std::uint32_t value = (rgb >> 16 & 0xFF) << format.red_shift |
+                              (rgb >> 8 & 0xFF) << format.green_shift |
+                              (rgb & 0xFF) << format.blue_shift | format.fill;
+  return format.swap_bytes ? SwapBytes(value) : value;
 }
 
-void ConvertPixels(const std::uint8_t* bgr, int count, const PixelFormat& format,
-                   std::uint32_t* out) {
-  for (int i = 0; i < count; ++i, bgr += 3) {
-    const std::uint32_t value = std::uint32_t{bgr[2]} << format.red_shift |
-                                std::uint32_t{bgr[1]} << format.green_shift |
-                                std::uint32_t{bgr[0]} << format.blue_shift | format.fill;
-    out[i] = format.swap_bytes ? SwapBytes(value) : value;
-  }
+void ConvertPixels(std::span<std::uint32_t> pixels, const PixelFormat& format) {
+  if (format.IsDecodedFormat()) return;
+  for (std::uint32_t& pixel : pixels) pixel = PixelValue(pixel, format);
 }

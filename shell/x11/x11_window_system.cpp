@@ -126,7 +126,11 @@ X11WindowSystem::X11WindowSystem() {
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
-  canvas_.emplace(connection_, *screen_, VisualFormat(connection_, *screen_));
+  const PixelFormat format = VisualFormat(connection_, *screen_);
+  // Room for every frame whole, the most that frames of any content can need; only the pages
+  // the frames' boxes use are ever touched.
+  pixels_.emplace(connection_, kFrameCount * kPicturePixels, format);
+  canvas_.emplace(connection_, *screen_, *pixels_, format);
   atoms_ = ReceiveAtoms(connection_, atoms);
   CreateWindow();
   SetWindowProperties();
@@ -138,7 +142,16 @@ X11WindowSystem::X11WindowSystem() {
 X11WindowSystem::~X11WindowSystem() {
   keyboard_.reset();
   canvas_.reset();
+  pixels_.reset();
   xcb_disconnect(connection_);
+}
+
+std::span<std::uint32_t> X11WindowSystem::AllocatePixels(std::size_t count) {
+  return pixels_->AllocatePixels(count);
+}
+
+void X11WindowSystem::ToDisplayFormat(std::span<std::uint32_t> pixels) {
+  pixels_->ToDisplayFormat(pixels);
 }
 
 void X11WindowSystem::CreateWindow() {
@@ -196,8 +209,8 @@ void X11WindowSystem::ShowWindow() {
 void X11WindowSystem::Present(const Picture& picture) {
   // Frames never change, so a stopped animation costs no drawing at all.
   if (&picture == shown_) return;
+  canvas_->Show(picture, shown_, window_);
   shown_ = &picture;
-  canvas_->Show(picture, window_);
   ThrowIfConnectionLost();
 }
 

@@ -14,6 +14,7 @@
 #include "shell/x11/x11_atoms.h"
 #include "shell/x11/x11_canvas.h"
 #include "shell/x11/x11_keyboard.h"
+#include "shell/x11/x11_pixel_store.h"
 #include "shell/x11/x11_reply.h"
 
 class X11WindowSystem final : public WindowSystem {
@@ -25,6 +26,8 @@ class X11WindowSystem final : public WindowSystem {
   X11WindowSystem(const X11WindowSystem&) = delete;
   X11WindowSystem& operator=(const X11WindowSystem&) = delete;
 
+  std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
+  void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
   void ShowWindow() override;
   void Present(const Picture& picture) override;
   void DispatchPending(QOV& window) override;
@@ -53,6 +56,7 @@ class X11WindowSystem final : public WindowSystem {
   int screen_number_ = 0;
   X11Atoms atoms_{};
   xcb_window_t window_ = 0;
+  std::optional<X11PixelStore> pixels_;
   std::optional<X11Canvas> canvas_;
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
   std::deque<XcbOwned<xcb_generic_event_t>> queued_;

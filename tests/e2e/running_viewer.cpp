@@ -7,8 +7,8 @@
 #include "frames/frame_set.h"
 #include "shell/picture_area.h"
 
-const std::array<Picture, kFrameCount>& DecodedFrames() {
-  static const auto frames = DecodeFrameSet(BuiltInFrameRecords());
+const DecodedFrameSet& DecodedFrames() {
+  static const DecodedFrameSet frames(BuiltInFrameRecords());
   return frames;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "frames/frame_set.h"
 #include "shell/qov.h"
 #include "tests/e2e/viewer_process.h"
 #include "tests/e2e/x_session.h"
@@ -13,7 +14,7 @@
 using namespace std::chrono_literals;
 
 // The built-in frames, decoded as the program decodes them.
-const std::array<Picture, kFrameCount>& DecodedFrames();
+const DecodedFrameSet& DecodedFrames();
 
 // True when every pixel of the capture that lies over the picture shows the frame's pixel there;
 // the capture's top-left pixel is at (client_x, client_y) of the window's client area.

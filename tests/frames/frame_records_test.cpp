@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <turbojpeg.h>
+
 #include <functional>
 
 #include "frames/frame_set.h"
@@ -90,26 +92,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
   JpegDecoder decoder;
+  std::vector<std::uint32_t> pixels(kPicturePixels);
   const std::vector<std::uint8_t> garbage{0xFF, 0xD8, 0x12, 0x34, 0x56, 0xFF, 0xD9};
-  EXPECT_THROW(decoder.Decode(garbage), FrameError);
+  EXPECT_THROW(decoder.Decode(garbage, pixels), FrameError);
 
   std::vector<std::uint8_t> cut = EncodeJpeg(512, 384);
   cut.resize(cut.size() / 2);
   cut.insert(cut.end(), {0xFF, 0xD9});
-  EXPECT_THROW(decoder.Decode(cut), FrameError) << "a cut stream must not be shown half grey";
+  EXPECT_THROW(decoder.Decode(cut, pixels), FrameError) << "a cut stream must not be shown half grey";
 
   try {
-    decoder.Decode(EncodeJpeg(64, 48));
+    decoder.Decode(EncodeJpeg(64, 48), pixels);
     FAIL() << "a 64 x 48 picture was accepted";
   } catch (const FrameError& error) {
     EXPECT_STREQ(error.what(), "picture is 64 x 48, not 512 x 384");
   }
 }
 
-TEST(JpegDecoderTest, DecodesAFrameSizedStream) {
+TEST(JpegDecoderTest, DecodesAFrameSizedStreamToRedGreenBlueValues) {
+  // A flat orange picture: red high, green middle, blue low.
+  std::vector<unsigned char> rgb(kPicturePixels * 3);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 240, rgb[i + 1] = 128, rgb[i + 2] = 16;
+  tjhandle handle = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(handle, rgb.data(), 512, 0, 384, TJPF_RGB, &jpeg, &size, TJSAMP_444, 100,
+                        0),
+            0);
+  const std::vector<std::uint8_t> stream(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
   JpegDecoder decoder;
-  const Picture picture = decoder.Decode(EncodeJpeg(512, 384));
-  EXPECT_EQ(picture.pixels.size(), 512u * 384u * 3u);
+  std::vector<std::uint32_t> pixels(kPicturePixels);
+  decoder.Decode(stream, pixels);
+  const std::uint32_t centre = pixels[kPicturePixels / 2] & 0xFFFFFF;
+  EXPECT_NEAR(double(centre >> 16), 240, 2);
+  EXPECT_NEAR(double(centre >> 8 & 0xFF), 128, 2);
+  EXPECT_NEAR(double(centre & 0xFF), 16, 2);
 }
 
 TEST(FrameSetTest, AnUndecodableFrameIsNamed) {
@@ -119,7 +138,7 @@ TEST(FrameSetTest, AnUndecodableFrameIsNamed) {
                                           : EncodeJpeg(512, 384));
   }
   try {
-    DecodeFrameSet(records);
+    DecodedFrameSet frames(records);
     FAIL() << "a bad frame was accepted";
   } catch (const FrameError& error) {
     EXPECT_THAT(error.what(), testing::StartsWith("frame 7: "));
@@ -141,12 +160,11 @@ Records FrameRecordsWithABadBody(int bad) {
   return records;
 }
 
-TEST(FrameSetTest, PreparingDecodesFrameZeroAloneButReadsEveryHeader) {
+TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
   const Records records = FrameRecordsWithABadBody(7);
   const auto holders = PrepareFrameHolders(records);
-  EXPECT_EQ(holders[0].picture.pixels.size(), 512u * 384u * 3u);
-  for (int frame = 1; frame < kFrameCount; ++frame) {
-    EXPECT_TRUE(holders[std::size_t(frame)].picture.pixels.empty()) << frame;
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    EXPECT_FALSE(holders[std::size_t(frame)].decoded) << frame;
   }
   Records wrong_size;
   for (int frame = 0; frame < kFrameCount; ++frame) {
@@ -172,8 +190,11 @@ TEST(FrameSetTest, LoadingDecodesEachFrameBeforeItsPumpAndNamesOneThatFails) {
   for (int pump = 1; pump <= 6; ++pump) {
     system.At(pump, [&decoded_at_pump](QOV& w) {
       int decoded = 0;
+      // These frames are all alike, so a decoded frame after 0 holds no pixels of its own, only
+      // frame 0 as its base.
       for (int number = 1; number <= kFrameCount; ++number) {
-        decoded += w.Image(number).pixels.empty() ? 0 : 1;
+        const Picture& picture = w.Image(number);
+        decoded += picture.base || !picture.pixels.empty() ? 1 : 0;
       }
       decoded_at_pump.push_back(decoded);
     });

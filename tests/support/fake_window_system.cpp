@@ -21,9 +21,15 @@ void FakeWindowSystem::End() {
 }
 
 std::array<FrameHolder, kFrameCount> NumberedHolders() {
+  static constexpr auto kNumbers = [] {
+    std::array<std::uint32_t, kFrameCount> numbers{};
+    for (std::uint32_t frame = 0; frame < numbers.size(); ++frame) numbers[frame] = frame;
+    return numbers;
+  }();
   std::array<FrameHolder, kFrameCount> holders;
   for (std::size_t frame = 0; frame < holders.size(); ++frame) {
-    holders[frame].picture.pixels = {static_cast<std::uint8_t>(frame)};
+    holders[frame].picture = Picture{nullptr, Box{0, 0, 1, 1}, {&kNumbers[frame], 1}};
+    holders[frame].decoded = true;
   }
   return holders;
 }

@@ -26,6 +26,9 @@ class FakeWindowSystem final : public WindowSystem {
   void At(int pump, Event event) { script_.emplace(pump, std::move(event)); }
   void StopAfterPump(int pump) { last_pump_ = pump; }
 
+  std::span<std::uint32_t> AllocatePixels(std::size_t count) override {
+    return store_.AllocatePixels(count);
+  }
   void ShowWindow() override {}
   void Present(const Picture& picture) override {
     shown.push_back(static_cast<int>(picture.pixels[0]));
@@ -41,13 +44,14 @@ class FakeWindowSystem final : public WindowSystem {
   int ended_at_pump = 0;  // the pump during which End() was called, 0 while running
 
  private:
+  HeapPixelStore store_;
   std::multimap<int, Event> script_;
   int last_pump_ = 1'000'000;
   Clock::time_point now_{};
 };
 
 // Holders for Image1 … Image18 with ready-made pictures of one pixel each, holding their frame
-// number.
+// number; the fake shows that number.
 std::array<FrameHolder, kFrameCount> NumberedHolders();
 
 // The real window on the fake system, run for a number of ticks.

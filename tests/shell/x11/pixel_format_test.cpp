@@ -12,7 +12,8 @@ struct VisualCase {
   std::uint32_t red, green, blue;
   int depth, bits_per_pixel;
   bool msb_first;
-  std::optional<std::uint32_t> pixel;  // for blue 0x11, green 0x22, red 0x33; nothing if refused
+  std::optional<std::uint32_t> pixel;  // for red 0x33, green 0x22, blue 0x11; nothing if refused
+  std::uint32_t significant = 0xFFFFFF;  // the bits the server reads
 };
 
 void PrintTo(const VisualCase& c, std::ostream* out) {
@@ -27,10 +28,12 @@ TEST_P(PixelFormatTest, ConvertsOrRefuses) {
       PixelFormatFor(c.red, c.green, c.blue, c.depth, c.bits_per_pixel, c.msb_first);
   ASSERT_EQ(format.has_value(), c.pixel.has_value());
   if (!format) return;
-  const std::uint8_t bgr[] = {0x11, 0x22, 0x33};
-  std::uint32_t pixel = 0;
-  ConvertPixels(bgr, 1, *format, &pixel);
-  EXPECT_EQ(pixel, *c.pixel) << std::hex << pixel;
+  // Decoded pixels carry an unused top byte, which must not leak into what the server reads.
+  std::uint32_t pixels[] = {0xFF332211, 0x00332211};
+  ConvertPixels(pixels, *format);
+  for (std::uint32_t pixel : pixels) {
+    EXPECT_EQ(pixel & c.significant, *c.pixel) << std::hex << pixel;
+  }
 }
 
 // On this little-endian machine a most-significant-first server needs every pixel byte-swapped.
@@ -40,9 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     Visuals, PixelFormatTest,
     testing::Values(
         VisualCase{"Depth24", 0xFF0000, 0xFF00, 0xFF, 24, 32, false, 0x00332211},
-        VisualCase{"Depth32IsOpaque", 0xFF0000, 0xFF00, 0xFF, 32, 32, false, 0xFF332211},
+        VisualCase{"Depth32IsOpaque", 0xFF0000, 0xFF00, 0xFF, 32, 32, false, 0xFF332211,
+                   0xFFFFFFFF},
         VisualCase{"BlueHigh", 0xFF, 0xFF00, 0xFF0000, 24, 32, false, 0x00112233},
-        VisualCase{"MostSignificantByteFirst", 0xFF0000, 0xFF00, 0xFF, 24, 32, true, 0x11223300},
+        VisualCase{"MostSignificantByteFirst", 0xFF0000, 0xFF00, 0xFF, 24, 32, true, 0x11223300,
+                   0xFFFFFF00},
         VisualCase{"Depth16", 0xF800, 0x07E0, 0x1F, 16, 16, false, std::nullopt},
         VisualCase{"Depth24InThreeBytes", 0xFF0000, 0xFF00, 0xFF, 24, 24, false, std::nullopt},
         VisualCase{"TenBitChannels", 0x3FF00000, 0xFFC00, 0x3FF, 30, 32, false, std::nullopt},

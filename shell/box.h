@@ -1,0 +1,30 @@
+// Rectangles of the picture: where a frame differs from the frame it is drawn over.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct Box {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool Contains(int x, int y) const {
+    return x >= left && x < left + width && y >= top && y < top + height;
+  }
+  bool operator==(const Box&) const = default;
+};
+
+// The smallest box holding both.
+Box Union(const Box& a, const Box& b);
+
+// The parts of `from` outside `cut`, as at most four boxes that do not overlap.
+std::vector<Box> Subtract(const Box& from, const Box& cut);
+
+// The smallest box holding every pixel where the two pictures of width × height differ; empty when
+// they are the same.
+Box ChangedBox(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, int width,
+               int height);
