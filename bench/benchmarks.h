@@ -1,4 +1,4 @@
-// The five groups of benchmarks; each returns its section of the table.
+// The groups of benchmarks; each returns its section of the table.
 #pragma once
 
 #include "bench/report.h"
@@ -8,3 +8,4 @@ Section MeasurePauseAccuracy();
 Section MeasureCpu();
 Section MeasureMemory();
 Section MeasureResponsiveness();
+Section MeasureAgainstReferences();

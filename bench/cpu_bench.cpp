@@ -1,11 +1,7 @@
 // CPU while playing: the viewer and the X server, as a share of one core and per tick, beside the
 // same figures for a build whose pause spins.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -13,6 +9,7 @@
 #include "bench/benchmarks.h"
 #include "bench/pointer_positions.h"
 #include "bench/process_stats.h"
+#include "bench/pump_counter.h"
 #include "bench/statistics.h"
 
 namespace {
@@ -25,27 +22,6 @@ struct Mode {
 
 struct Sample {
   double viewer_share, server_share, ms_per_tick;
-};
-
-// The pump counter the instrumented viewer shares through a file.
-class PumpCounter {
- public:
-  PumpCounter() {
-    const int fd = open(kPath, O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof(long long)) != 0) throw std::runtime_error("counter file");
-    memory_ = static_cast<long long*>(
-        mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
-    close(fd);
-  }
-  ~PumpCounter() {
-    munmap(memory_, sizeof(long long));
-    unlink(kPath);
-  }
-  long long Read() const { return std::atomic_ref<long long>(*memory_).load(); }
-  static constexpr const char* kPath = "/tmp/qov-bench-pumps";
-
- private:
-  long long* memory_;
 };
 
 std::chrono::seconds MeasuringTime() {

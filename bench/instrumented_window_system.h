@@ -12,6 +12,10 @@ class InstrumentedWindowSystem final : public WindowSystem {
   InstrumentedWindowSystem(WindowSystem& real, bool spin_while_waiting)
       : real_(real), spin_(spin_while_waiting) {}
 
+  std::span<std::uint32_t> AllocatePixels(std::size_t count) override {
+    return real_.AllocatePixels(count);
+  }
+  void ToDisplayFormat(std::span<std::uint32_t> pixels) override { real_.ToDisplayFormat(pixels); }
   void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;
   void DispatchPending(QOV& window) override;

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
                 {"pause", MeasurePauseAccuracy},
                 {"responsiveness", MeasureResponsiveness},
                 {"memory", MeasureMemory},
-                {"cpu", MeasureCpu}};
+                {"cpu", MeasureCpu},
+                {"references", MeasureAgainstReferences}};
   try {
     std::vector<Section> sections;
     for (const auto& group : groups) {

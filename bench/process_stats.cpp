@@ -19,10 +19,19 @@ double CpuSeconds(pid_t pid) {
   return nanoseconds / 1e9;
 }
 
-pid_t XServerPid() {
-  const char* display = std::getenv("QOV_E2E_DISPLAY");
-  if (!display) throw std::runtime_error("run the benchmarks under scripts/with-xvfb");
-  std::ifstream lock(std::string("/tmp/.X") + (display + 1) + "-lock");
+double MemoryMegabytes(pid_t pid, const std::string& file, const std::string& name) {
+  std::ifstream figures("/proc/" + std::to_string(pid) + "/" + file);
+  for (std::string line; std::getline(figures, line);) {
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024;
+  }
+  return -1;
+}
+
+pid_t XServerPid(const std::string& display_name) {
+  const char* test_display = std::getenv("QOV_E2E_DISPLAY");
+  const std::string display = display_name.empty() && test_display ? test_display : display_name;
+  if (display.empty()) throw std::runtime_error("run the benchmarks under scripts/with-xvfb");
+  std::ifstream lock("/tmp/.X" + display.substr(1) + "-lock");
   pid_t pid = 0;
   lock >> pid;
   if (pid <= 0) throw std::runtime_error("cannot find the X server's pid");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "bench/benchmarks.h"
+#include "bench/frame_files.h"
 #include "bench/statistics.h"
 #include "shell/picture_area.h"
 #include "tests/e2e/running_viewer.h"
@@ -83,10 +84,7 @@ double TimeToFirstPicture(XSession& x, const Contender& contender) {
 
 std::vector<std::string> FramePictures() {
   std::vector<std::string> paths{"--slideshow-delay", "0.04"};
-  for (int frame = 0; frame < kFrameCount; ++frame) {
-    paths.push_back(std::string(QOV_FRAME_DIR) + (frame < 10 ? "/frame0" : "/frame") +
-                    std::to_string(frame) + ".jpg");
-  }
+  for (int frame = 0; frame < kFrameCount; ++frame) paths.push_back(FramePath(frame));
   return paths;
 }
 

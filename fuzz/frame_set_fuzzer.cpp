@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       const Picture& picture = frames[frame];
       const Box& box = picture.box;
       Require(picture.base == &frames[0]);
-      Require(box.empty() || (box.left >= 0 && box.top >= 0 && box.left + box.width <= kPictureWidth &&
-                              box.top + box.height <= kPictureHeight));
+      Require(box.empty() ||
+              (box.left >= 0 && box.top >= 0 && box.left + box.width <= kPictureWidth &&
+               box.top + box.height <= kPictureHeight));
       Require(picture.pixels.size() == std::size_t(std::max(0, box.width * box.height)));
     }
   } catch (const FrameError&) {

@@ -19,10 +19,10 @@ std::vector<Box> Subtract(const Box& from, const Box& cut) {
   if (from.empty()) return {};
   if (left >= right || top >= bottom) return {from};  // they do not meet
   std::vector<Box> parts{
-      {from.left, from.top, from.width, top - from.top},                       // above
-      {from.left, bottom, from.width, from.top + from.height - bottom},        // below
-      {from.left, top, left - from.left, bottom - top},                        // left of it
-      {right, top, from.left + from.width - right, bottom - top},              // right of it
+      {from.left, from.top, from.width, top - from.top},                 // above
+      {from.left, bottom, from.width, from.top + from.height - bottom},  // below
+      {from.left, top, left - from.left, bottom - top},                  // left of it
+      {right, top, from.left + from.width - right, bottom - top},        // right of it
   };
   std::erase_if(parts, [](const Box& part) { return part.empty(); });
   return parts;

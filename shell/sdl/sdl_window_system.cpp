@@ -127,8 +127,7 @@ SdlWindowSystem::SdlWindowSystem() {
                                kClientWidth, kClientHeight);
   if (!texture_) Fail("cannot create the picture texture");
   const auto blank = BlankClientArea();
-  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * kBytesPerPixel) !=
-      0) {
+  if (SDL_UpdateTexture(texture_, nullptr, blank.data(), kClientWidth * kBytesPerPixel) != 0) {
     Fail("cannot draw the picture area");
   }
   display_fd_ = DisplayDescriptor(window_);

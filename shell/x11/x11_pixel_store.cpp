@@ -60,8 +60,8 @@ void X11PixelStore::Confirm() {
   attach_.reset();
   // Marked for removal now, the segment goes away by itself once both sides have let go of it.
   shmctl(id_, IPC_RMID, nullptr);
-  shared_pixmaps_ = version && version->shared_pixmaps &&
-                    version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
+  shared_pixmaps_ =
+      version && version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
   if (!refused) return;
   shmdt(memory_);
   memory_ = nullptr;

@@ -3,8 +3,8 @@
 // cannot be shared (a server elsewhere, or without the extension, or one that refuses it).
 #pragma once
 
-#include <xcb/xcb.h>
 #include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +42,7 @@ class X11PixelStore final : public PixelStore {
   std::uint32_t* memory_ = nullptr;
   std::size_t capacity_ = 0;  // in pixels
   std::size_t used_ = 0;
-  int id_ = -1;              // the segment, as this machine knows it
+  int id_ = -1;                // the segment, as this machine knows it
   std::uint32_t segment_ = 0;  // and as the server knows it
   bool shared_pixmaps_ = false;
   std::optional<xcb_shm_query_version_cookie_t> version_;  // unanswered questions

@@ -25,9 +25,9 @@
 namespace {
 
 constexpr char kWindowClass[] = "qov\0qov";  // instance and class, each ending in a NUL
-constexpr std::uint32_t kInputEvents = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
-                                       XCB_EVENT_MASK_BUTTON_RELEASE |
-                                       XCB_EVENT_MASK_POINTER_MOTION;
+constexpr std::uint32_t kWindowEvents =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                      XCB_KEY_BUT_MASK_BUTTON_5;
@@ -158,7 +158,9 @@ void X11WindowSystem::CreateWindow() {
   window_ = xcb_generate_id(connection_);
   const auto x = static_cast<std::int16_t>((screen_->width_in_pixels - kClientWidth) / 2);
   const auto y = static_cast<std::int16_t>((screen_->height_in_pixels - kClientHeight) / 2);
-  const std::array<std::uint32_t, 2> values{canvas_->pixmap(), kInputEvents};
+  // No background: the server leaves an uncovered part alone until the viewer draws it again,
+  // rather than flashing it black first.
+  const std::array<std::uint32_t, 2> values{XCB_BACK_PIXMAP_NONE, kWindowEvents};
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, x, y, kClientWidth,
                     kClientHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
@@ -263,8 +265,11 @@ void X11WindowSystem::EndStartupNotification() {
   }
 }
 
-void X11WindowSystem::ReadEvents() {
-  while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+void X11WindowSystem::ReadEvents(bool from_connection) {
+  // Events XCB read while it waited for a reply or wrote requests are in its own queue already;
+  // the connection itself is read only when it has something, which saves a call a tick.
+  const auto next = from_connection ? xcb_poll_for_event : xcb_poll_for_queued_event;
+  while (xcb_generic_event_t* raw = next(connection_)) {
     XcbOwned<xcb_generic_event_t> event(raw);
     if (!DoWindowDuty(*event)) queued_.push_back(std::move(event));
   }
@@ -292,8 +297,13 @@ bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
       if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
       return message.data.data32[0] != atoms_.wm_delete_window;
     }
+    case XCB_EXPOSE: {
+      const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
+      if (shown_)
+        canvas_->Repaint(*shown_, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
+      return true;
+    }
     default:
-      // Uncovered parts of the window need nothing: the server repaints them from the pixmap.
       if (keyboard_) keyboard_->TakeEvent(event);
       return true;
   }
@@ -369,14 +379,15 @@ WindowSystem::Clock::time_point X11WindowSystem::Now() {
 // Sleeps on the X connection until the deadline; whatever arrives meanwhile is read at once, so
 // the window's duties are done and input keeps its place in line.
 void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
+  bool readable = false;
   for (;;) {
-    ReadEvents();
+    ReadEvents(readable);
     const auto now = Clock::now();
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
     const timespec timeout = ToTimespec(deadline - now);
-    ppoll(&display, 1, &timeout, nullptr);
+    readable = ppoll(&display, 1, &timeout, nullptr) > 0;
   }
 }
 

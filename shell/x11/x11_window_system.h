@@ -42,9 +42,10 @@ class X11WindowSystem final : public WindowSystem {
   void ReadDesktopSettings();
   void EndStartupNotification();
 
-  // Takes every event the connection holds: the window's own duties are done at once, input and
-  // the close command wait in arrival order for the next DispatchPending.
-  void ReadEvents();
+  // Takes every event that has arrived (from the connection itself too, where asked): the window's
+  // own duties are done at once, input and the close command wait in arrival order for the next
+  // DispatchPending.
+  void ReadEvents(bool from_connection = true);
   bool DoWindowDuty(const xcb_generic_event_t& event);
   void AnswerPing(const xcb_client_message_event_t& ping);
   void Dispatch(const xcb_generic_event_t& event, QOV& window);

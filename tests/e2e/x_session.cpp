@@ -61,6 +61,13 @@ Window XSession::FindWindow(pid_t pid) {
   return 0;
 }
 
+Window XSession::FindAnyWindow() {
+  for (Window window : TopLevelWindows(display_)) {
+    if (Attributes(window).map_state == IsViewable) return window;
+  }
+  return 0;
+}
+
 Window XSession::WaitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

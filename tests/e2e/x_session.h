@@ -33,6 +33,9 @@ class XSession {
   Window FindWindow(pid_t pid);
   // The same, waiting for it to appear; 0 after the timeout.
   Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout);
+  // The first viewable top-level window of any client, or 0: on a server of its own, the program's
+  // window even when the program does not name its process.
+  Window FindAnyWindow();
 
   std::string Property(Window window, const char* name, const char* type);
   // A property of 32-bit items (CARDINAL, ATOM …), or nothing when it is missing.

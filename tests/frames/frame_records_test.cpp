@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <turbojpeg.h>
 
 #include <functional>
@@ -99,7 +98,8 @@ TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
   std::vector<std::uint8_t> cut = EncodeJpeg(512, 384);
   cut.resize(cut.size() / 2);
   cut.insert(cut.end(), {0xFF, 0xD9});
-  EXPECT_THROW(decoder.Decode(cut, pixels), FrameError) << "a cut stream must not be shown half grey";
+  EXPECT_THROW(decoder.Decode(cut, pixels), FrameError)
+      << "a cut stream must not be shown half grey";
 
   try {
     decoder.Decode(EncodeJpeg(64, 48), pixels);
@@ -116,9 +116,8 @@ TEST(JpegDecoderTest, DecodesAFrameSizedStreamToRedGreenBlueValues) {
   tjhandle handle = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(handle, rgb.data(), 512, 0, 384, TJPF_RGB, &jpeg, &size, TJSAMP_444, 100,
-                        0),
-            0);
+  ASSERT_EQ(
+      tjCompress2(handle, rgb.data(), 512, 0, 384, TJPF_RGB, &jpeg, &size, TJSAMP_444, 100, 0), 0);
   const std::vector<std::uint8_t> stream(jpeg, jpeg + size);
   tjFree(jpeg);
   tjDestroy(handle);

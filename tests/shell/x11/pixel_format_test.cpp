@@ -12,7 +12,7 @@ struct VisualCase {
   std::uint32_t red, green, blue;
   int depth, bits_per_pixel;
   bool msb_first;
-  std::optional<std::uint32_t> pixel;  // for red 0x33, green 0x22, blue 0x11; nothing if refused
+  std::optional<std::uint32_t> pixel;    // for red 0x33, green 0x22, blue 0x11; nothing if refused
   std::uint32_t significant = 0xFFFFFF;  // the bits the server reads
 };
 

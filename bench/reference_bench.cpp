@@ -1,0 +1,250 @@
+// qov beside two other viewers showing the same 18 frames: gifview playing them as a GIF at 25
+// frames a second, and feh as a slideshow of the JPEG files. CPU per picture shown and memory,
+// each program alone with a fresh X server, so that the server's growth is the program's own.
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "bench/benchmarks.h"
+#include "bench/frame_files.h"
+#include "bench/process_stats.h"
+#include "bench/pump_counter.h"
+#include "bench/statistics.h"
+#include "shell/picture_area.h"
+#include "tests/e2e/private_x_server.h"
+#include "tests/e2e/running_viewer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRepeats = 3;
+constexpr double kCpuBudget = 0.15;   // ms per picture, viewer and X server together
+constexpr double kMemoryBudget = 12;  // MB
+
+std::chrono::seconds MeasuringTime() {
+  return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
+}
+
+// The same frames as a looping GIF at 25 frames a second, made once with ImageMagick.
+std::string FramesAsGif() {
+  const std::string gif = std::filesystem::temp_directory_path() / "qov-bench-frames.gif";
+  if (std::filesystem::exists(gif)) return gif;
+  std::string command = "convert -delay 4 -loop 0";
+  for (int frame = 0; frame < kFrameCount; ++frame) {
+    command += ' ';
+    command += FramePath(frame);
+  }
+  if (std::system((command + " " + gif).c_str()) != 0) {
+    throw std::runtime_error("ImageMagick could not make " + gif);
+  }
+  return gif;
+}
+
+struct Contender {
+  std::string name;
+  std::string executable;
+  std::vector<std::string> arguments;
+  std::function<void(XSession&, Window)> steer;  // once its window is up
+  // qov counts its own ticks: at hundreds a second the X server folds several changes of the
+  // window into one report, and the reports themselves cost the server time.
+  bool counts_ticks = false;
+};
+
+struct Sample {
+  double cpu_per_picture;  // ms, program and X server
+  double server_share;     // of that, the X server's
+  double pictures_per_second;
+  double pss;       // MB: the program's proportional set size plus the X server's growth in it
+  double peak;      // MB: the program's peak resident size
+  double x_growth;  // MB: the X server's growth in resident size
+};
+
+// Counts the times the window's contents change, whoever draws them: each change the X server
+// reports through the DAMAGE extension is one picture shown.
+class PictureCounter {
+ public:
+  PictureCounter(Display* display, Window window) : display_(display) {
+    int error_base = 0;
+    if (!XDamageQueryExtension(display_, &event_base_, &error_base)) {
+      throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+  }
+  ~PictureCounter() { XDamageDestroy(display_, damage_); }
+
+  // Counts until the deadline.
+  long CountUntil(Clock::time_point deadline) {
+    long pictures = 0;
+    for (;;) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != event_base_ + XDamageNotify) continue;
+        ++pictures;
+        XDamageSubtract(display_, damage_, None, None);
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return pictures;
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, int(left.count()));
+    }
+  }
+
+ private:
+  Display* display_;
+  int event_base_ = 0;
+  Damage damage_ = 0;
+};
+
+Display* OpenDisplay(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) throw std::runtime_error("cannot open display " + name);
+  return display;
+}
+
+Sample Measure(const Contender& contender) {
+  PrivateXServer server;
+  const pid_t server_pid = XServerPid(server.name());
+  std::this_thread::sleep_for(300ms);
+  const double server_pss_before = MemoryMegabytes(server_pid, "smaps_rollup", "Pss");
+  const double server_rss_before = MemoryMegabytes(server_pid, "status", "VmRSS");
+  Sample sample{};
+  {
+    XSession x(server.name().c_str());
+    PumpCounter ticks;
+    ViewerProcess program({{"DISPLAY", server.name()}, {"QOV_COUNTER_FILE", PumpCounter::kPath}},
+                          contender.executable, contender.arguments);
+    Window window = 0;
+    const auto appear = Clock::now() + 5s;
+    while (!(window = x.FindAnyWindow()) && Clock::now() < appear) {
+      std::this_thread::sleep_for(10ms);
+    }
+    if (!window) throw std::runtime_error(contender.name + "'s window did not appear");
+    if (contender.steer) {
+      std::this_thread::sleep_for(300ms);  // past loading, when playback takes over
+      contender.steer(x, window);
+    }
+    std::this_thread::sleep_for(1500ms);  // past the pause that was running
+
+    Display* counting = OpenDisplay(server.name());
+    {
+      std::optional<PictureCounter> counter;
+      if (!contender.counts_ticks) counter.emplace(counting, window);
+      const double program_before = CpuSeconds(program.pid());
+      const double server_before = CpuSeconds(server_pid);
+      const long long ticks_before = ticks.Read();
+      const auto start = Clock::now();
+      const auto end = start + MeasuringTime();
+      const double pictures = counter ? double(counter->CountUntil(end)) : [&] {
+        std::this_thread::sleep_until(end);
+        return double(ticks.Read() - ticks_before);
+      }();
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const double server_cpu = CpuSeconds(server_pid) - server_before;
+      const double cpu = CpuSeconds(program.pid()) - program_before + server_cpu;
+      sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
+      sample.server_share = cpu > 0 ? server_cpu / cpu : 0;
+      sample.pictures_per_second = pictures / seconds;
+    }
+    XCloseDisplay(counting);
+    sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
+                 MemoryMegabytes(server_pid, "smaps_rollup", "Pss") - server_pss_before;
+    sample.peak = MemoryMegabytes(program.pid(), "status", "VmHWM");
+    sample.x_growth = MemoryMegabytes(server_pid, "status", "VmRSS") - server_rss_before;
+    program.Signal(SIGKILL);
+    program.WaitForExit(3s);
+  }
+  server.Kill();
+  return sample;
+}
+
+// The pointer on a pixel of the picture, moved there in two steps so that a move is reported.
+std::function<void(XSession&, Window)> PointerAt(int px, int py) {
+  return [px, py](XSession& x, Window window) {
+    x.MovePointer(window, kBorderWidth + px + 1, kBorderWidth + py + 1);
+    x.MovePointer(window, kBorderWidth + px, kBorderWidth + py);
+  };
+}
+
+}  // namespace
+
+Section MeasureAgainstReferences() {
+  std::vector<std::string> slideshow{"--slideshow-delay", "0.04"};
+  for (int frame = 0; frame < kFrameCount; ++frame) slideshow.push_back(FramePath(frame));
+  const std::vector<Contender> contenders{
+      {"qov, pointer at the bottom-right", QOV_TRACED_EXECUTABLE, {}, PointerAt(511, 383), true},
+      {"qov, pointer at the top-left", QOV_TRACED_EXECUTABLE, {}, PointerAt(0, 0), true},
+      {"gifview (a GIF of the same frames, 25 frames/s)",
+       "/usr/bin/gifview",
+       {"--animate", FramesAsGif()},
+       nullptr},
+      {"feh (the same JPEG files, 0.04 s slideshow)", "/usr/bin/feh", slideshow, nullptr}};
+
+  std::vector<Summary> cpu, memory;
+  std::vector<Row> rows;
+  for (const Contender& contender : contenders) {
+    std::vector<double> cpus, server_shares, pss, rate, peak, growth;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      const Sample sample = Measure(contender);
+      cpus.push_back(sample.cpu_per_picture);
+      server_shares.push_back(sample.server_share);
+      pss.push_back(sample.pss);
+      rate.push_back(sample.pictures_per_second);
+      peak.push_back(sample.peak);
+      growth.push_back(sample.x_growth);
+    }
+    cpu.push_back(Summarize(cpus));
+    memory.push_back(Summarize(pss));
+    rows.push_back({contender.name + ": CPU per picture (viewer + X)",
+                    WithSpread(cpu.back().median, cpu.back().low, cpu.back().high, 3) + " ms", "",
+                    true,
+                    Fixed(Summarize(rate).median, 0) + " pictures/s; the X server's part " +
+                        Fixed(100 * Summarize(server_shares).median, 0) + " %"});
+    rows.push_back(
+        {contender.name + ": memory (PSS of viewer + X growth)",
+         WithSpread(memory.back().median, memory.back().low, memory.back().high, 1) + " MB", "",
+         true,
+         "peak RSS " + Fixed(Summarize(peak).median, 1) + " MB + X growth " +
+             Fixed(Summarize(growth).median, 1) + " MB"});
+  }
+  // The budgets, and qov ahead of every reference in the same run.
+  const std::size_t kQovRuns = 2;
+  for (std::size_t at = 0; at < kQovRuns; ++at) {
+    bool ahead_in_cpu = cpu[at].median <= kCpuBudget,
+         ahead_in_memory = memory[at].median <= kMemoryBudget;
+    for (std::size_t reference = kQovRuns; reference < contenders.size(); ++reference) {
+      ahead_in_cpu = ahead_in_cpu && cpu[at].median < cpu[reference].median;
+      ahead_in_memory = ahead_in_memory && memory[at].median < memory[reference].median;
+    }
+    Row& cpu_row = rows[2 * at];
+    cpu_row.budget = "≤ " + Fixed(kCpuBudget, 2) + " ms, below every reference";
+    cpu_row.met = ahead_in_cpu;
+    Row& memory_row = rows[2 * at + 1];
+    memory_row.budget = "≤ " + Fixed(kMemoryBudget, 0) + " MB, below every reference";
+    memory_row.met = ahead_in_memory;
+  }
+  return {"Beside other viewers",
+          "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
+              " s, " + std::to_string(kRepeats) +
+              " times, each time alone with a fresh Xvfb. For gifview and feh a picture is a "
+              "change of the window's contents as the X server reports it through the DAMAGE "
+              "extension (which costs the server some time of its own, counted against them); "
+              "qov, which shows a new frame every tick in these modes, counts its ticks instead "
+              "(at hundreds a second the server folds several changes into one report). CPU per "
+              "picture is the CPU time of the program and the X server "
+              "(`/proc/PID/task/*/schedstat`) over those pictures. Memory is the program's "
+              "proportional set size plus the X server's growth in it since before the program "
+              "started (`/proc/PID/smaps_rollup`), so that memory both map, such as shared "
+              "images, is split between them rather than counted twice, and pictures a program "
+              "keeps in the server count as its own; the peak resident size and the server's "
+              "growth in resident size stand beside it.",
+          rows};
+}
