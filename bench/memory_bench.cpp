@@ -22,6 +22,15 @@ long StrippedSize() {
   return long(info.st_size);
 }
 
+// What the frames take as the viewer keeps them: four bytes for each pixel it holds.
+double FramesMegabytes() {
+  std::size_t pixels = 0;
+  for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
+    pixels += DecodedFrames()[frame].pixels.size();
+  }
+  return double(pixels * sizeof(std::uint32_t)) / (1024 * 1024);
+}
+
 }  // namespace
 
 Section MeasureMemory() {
@@ -39,7 +48,10 @@ Section MeasureMemory() {
           "`VmHWM` (peak resident size) from `/proc/PID/status` of the viewer after 2 s of "
           "playing at full speed, 3 runs; the executable's size after `strip`.",
           {{"peak resident size", WithSpread(peak.median, peak.low, peak.high, 1) + " MB",
-            "≤ 16 MB", peak.median <= 16, "the 18 decoded frames take 10.6 MB"},
+            "≤ 16 MB", peak.median <= 16,
+            "the 18 decoded frames take " + Fixed(FramesMegabytes(), 1) +
+                " MB (frame 0 whole, the others as their boxes), in memory shared with the X "
+                "server"},
            {"stripped executable", Fixed(double(StrippedSize()) / 1024, 0) + " KB", "", true,
             "the 18 frame records take 494 KB of it"}}};
 }

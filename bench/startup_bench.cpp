@@ -127,24 +127,25 @@ Section MeasureStartUp() {
   const double feh = Summarize(seen["feh"]).median;
   const double sdl = Summarize(seen["qov, SDL window"]).median;
   const double ratio = qov / feh;
-  return {"Start-up",
-          "Each program is started " + std::to_string(kRuns) +
-              " times, in turns: qov with its native X11 window, feh on the same 18 JPEG files "
-              "(`--slideshow-delay 0.04`) and qov with its SDL window (`SDL_VIDEODRIVER=x11`). "
-              "Outside: the time from just before `posix_spawn` until an 8 × 8 patch of the "
-              "picture, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
-              "which follows it); feh decodes with another library, so its pixels may differ by "
-              "4 steps. Inside: a build of the viewer that writes `CLOCK_MONOTONIC` stamps of its "
-              "start-up moments; all times count from exec.",
-          {moment("exec → `main`", "main", "dynamic loading of XCB, TurboJPEG and the C++ runtime"),
-           moment("exec → records checked, frame 0 decoded", "decoded", ""),
-           moment("exec → window created (unmapped)", "window_created",
-                  "connection, atoms, shared memory, window and properties"),
-           moment("exec → first picture sent", "first_present", ""),
-           {"exec → frame 0 seen in the window", spread(seen["qov"]), "", true, "from outside"},
-           {"feh: exec → first picture seen", spread(seen["feh"]), "", true, "reference"},
-           {"qov ÷ feh", Fixed(ratio, 2), "≤ " + Fixed(kRatioBudget, 1), ratio <= kRatioBudget,
-            "medians of the same run"},
-           {"SDL window: exec → frame 0 seen", spread(seen["qov, SDL window"]), "", true,
-            Fixed(sdl / feh, 2) + " × feh; it loads SDL and its libraries at start"}}};
+  return {
+      "Start-up",
+      "Each program is started " + std::to_string(kRuns) +
+          " times, in turns: qov with its native X11 window, feh on the same 18 JPEG files "
+          "(`--slideshow-delay 0.04`) and qov with its SDL window (`SDL_VIDEODRIVER=x11`). "
+          "Outside: the time from just before `posix_spawn` until an 8 × 8 patch of the "
+          "picture, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
+          "which follows it); feh decodes with another library, so its pixels may differ by "
+          "4 steps. Inside: a build of the viewer that writes `CLOCK_MONOTONIC` stamps of its "
+          "start-up moments; all times count from exec.",
+      {moment("exec → `main`", "main", "dynamic loading of XCB, TurboJPEG and the C++ runtime"),
+       moment("exec → records and their headers checked", "decoded", ""),
+       moment("exec → window created (unmapped)", "window_created",
+              "connection, atoms, shared memory, window and properties"),
+       moment("exec → frame 0 decoded and sent with the window's map request", "first_present", ""),
+       {"exec → frame 0 seen in the window", spread(seen["qov"]), "", true, "from outside"},
+       {"feh: exec → first picture seen", spread(seen["feh"]), "", true, "reference"},
+       {"qov ÷ feh", Fixed(ratio, 2), "≤ " + Fixed(kRatioBudget, 1), ratio <= kRatioBudget,
+        "medians of the same run"},
+       {"SDL window: exec → frame 0 seen", spread(seen["qov, SDL window"]), "", true,
+        Fixed(sdl / feh, 2) + " × feh; it loads SDL and its libraries at start"}}};
 }
