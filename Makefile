@@ -1,5 +1,6 @@
-# The two set-up commands: `make run` builds and starts the viewer; `make test` builds and runs
-# every test (unit tests twice: plainly and under AddressSanitizer + UndefinedBehaviorSanitizer).
+# `make run` builds and starts the viewer; `make test` builds and runs every test (unit tests twice:
+# plainly and under AddressSanitizer + UndefinedBehaviorSanitizer). On a fresh machine,
+# scripts/setup installs make and the rest first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DQOV_WARNINGS_AS_ERRORS=ON
 
@@ -45,15 +46,15 @@ memcheck:
 soak:
 	scripts/soak 60
 
-# Re-renders assets/frames (about a minute).
+# Re-renders assets/frames and assets/icons (about half a minute on two cores).
 frames:
 	scripts/install-deps build
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target render_frames
-	./build/tools/render_frames assets/frames
+	./build/tools/render_frames assets/frames assets/icons
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-reliability build-package
+	rm -rf build build-sanitize build-bench build-fuzz build-reliability

@@ -1,9 +1,11 @@
-// Build-time icon maker: the centred square of a frame picture, scaled down to each icon size.
-// Usage: make_icon <frame.jpg> <size> <icon> [<size> <icon>]...
-// An icon named *.png is a PNG file; one named *.inc is the text of C++ initialisers for the X11
-// window icon: width, height, then each pixel as 0xAARRGGBB, all followed by commas.
+// Build-time icon maker: the rendered icon pictures (RGBA PNG), their centred squares scaled
+// down by area to each icon size, the small picture for the sizes up to 32 pixels, where the large
+// one's fine fins would blur to nothing.
+// Usage: make_icon <large.png> <small.png> <size> <icon> [<size> <icon>]...
+// An icon named *.png is a PNG file with transparency; one named *.inc is the text of C++
+// initialisers for the X11 window icon: width, height, then each pixel as 0xAARRGGBB, all
+// followed by commas.
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <array>
@@ -12,17 +14,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kChannels = 3;
+constexpr int kChannels = 4;  // red, green, blue in linear light times alpha, then alpha
+constexpr int kLargestSmallIcon = 32;
 
-// Colour values in linear light, so that averaging keeps the picture's brightness.
+// Colour values in linear light and premultiplied by alpha, so that averaging keeps both the
+// picture's brightness and the colour of what is only partly covered.
 struct Image {
   int width = 0;
   int height = 0;
@@ -45,48 +47,32 @@ std::uint8_t LinearToSrgb(float v) {
   return static_cast<std::uint8_t>(std::lround(srgb * 255.0f));
 }
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<unsigned char> DecodeRgb(const std::string& path, int& width, int& height) {
-  auto jpeg = ReadFile(path);
-  using Handle = std::unique_ptr<void, decltype(&tjDestroy)>;
-  Handle decoder(tjInitDecompress(), &tjDestroy);
-  if (!decoder) throw std::runtime_error("cannot start the JPEG decoder");
-  int subsampling = 0;
-  int colourspace = 0;
-  auto size = static_cast<unsigned long>(jpeg.size());
-  if (tjDecompressHeader3(decoder.get(), jpeg.data(), size, &width, &height, &subsampling,
-                          &colourspace) != 0) {
-    throw std::runtime_error("cannot decode " + path + ": " + tjGetErrorStr2(decoder.get()));
+// The picture's centred square, premultiplied in linear light.
+Image ReadCentredSquare(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    throw std::runtime_error("cannot read " + path + ": " + png.message);
   }
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
-                                 static_cast<std::size_t>(height) * kChannels);
-  if (tjDecompress2(decoder.get(), jpeg.data(), size, rgb.data(), width, 0, height, TJPF_RGB,
-                    TJFLAG_ACCURATEDCT) != 0) {
-    throw std::runtime_error("cannot decode " + path + ": " + tjGetErrorStr2(decoder.get()));
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) == 0) {
+    throw std::runtime_error("cannot decode " + path + ": " + png.message);
   }
-  return rgb;
-}
-
-Image CentredSquare(const std::vector<unsigned char>& rgb, int width, int height) {
   std::array<float, 256> linear{};
   for (std::size_t i = 0; i < linear.size(); ++i) {
     linear[i] = SrgbToLinear(static_cast<float>(i) / 255.0f);
   }
-  int side = std::min(width, height);
-  int left = (width - side) / 2;
-  int top = (height - side) / 2;
+  const int width = static_cast<int>(png.width), height = static_cast<int>(png.height);
+  const int side = std::min(width, height);
+  const int left = (width - side) / 2, top = (height - side) / 2;
   Image square{side, side, std::vector<float>(static_cast<std::size_t>(side * side * kChannels))};
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      for (int c = 0; c < kChannels; ++c) {
-        auto source = static_cast<std::size_t>(((top + y) * width + left + x) * kChannels + c);
-        square.At(x, y, c) = linear[rgb[source]];
-      }
+      const auto at = static_cast<std::size_t>(((top + y) * width + left + x) * kChannels);
+      const float alpha = static_cast<float>(rgba[at + 3]) / 255.0f;
+      for (int c = 0; c < 3; ++c) square.At(x, y, c) = linear[rgba[at + std::size_t(c)]] * alpha;
+      square.At(x, y, 3) = alpha;
     }
   }
   return square;
@@ -135,19 +121,27 @@ Image ShrinkAndTranspose(const Image& source, int target) {
   return result;
 }
 
-std::vector<std::uint8_t> SrgbBytes(const Image& image) {
-  std::vector<std::uint8_t> bytes(image.values.size());
-  std::transform(image.values.begin(), image.values.end(), bytes.begin(), LinearToSrgb);
+// Straight (not premultiplied) RGBA bytes.
+std::vector<std::uint8_t> RgbaBytes(const Image& image) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(image.values.size());
+  for (std::size_t at = 0; at < image.values.size(); at += kChannels) {
+    const float alpha = std::clamp(image.values[at + 3], 0.0f, 1.0f);
+    for (std::size_t c = 0; c < 3; ++c) {
+      bytes.push_back(alpha > 0 ? LinearToSrgb(image.values[at + c] / alpha) : 0);
+    }
+    bytes.push_back(static_cast<std::uint8_t>(std::lround(alpha * 255.0f)));
+  }
   return bytes;
 }
 
 void WritePng(const Image& image, const std::string& path) {
-  std::vector<std::uint8_t> pixels = SrgbBytes(image);
+  std::vector<std::uint8_t> pixels = RgbaBytes(image);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
+  png.format = PNG_FORMAT_RGBA;
   if (png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr) == 0) {
     std::remove(path.c_str());
     throw std::runtime_error("cannot write " + path + ": " + png.message);
@@ -157,14 +151,18 @@ void WritePng(const Image& image, const std::string& path) {
 void WriteCardinals(const Image& image, const std::string& path) {
   std::ofstream out(path);
   out << image.width << ", " << image.height << ",\n";
-  const std::vector<std::uint8_t> rgb = SrgbBytes(image);
+  const std::vector<std::uint8_t> rgba = RgbaBytes(image);
   char pixel[16];
-  for (std::size_t at = 0; at < rgb.size(); at += kChannels) {
-    std::snprintf(pixel, sizeof pixel, "0xff%02x%02x%02x,", rgb[at], rgb[at + 1], rgb[at + 2]);
+  for (std::size_t at = 0; at < rgba.size(); at += kChannels) {
+    std::snprintf(pixel, sizeof pixel, "0x%02x%02x%02x%02x,", rgba[at + 3], rgba[at], rgba[at + 1],
+                  rgba[at + 2]);
     out << pixel << ((at / kChannels) % 8 == 7 ? "\n" : " ");
   }
   out << "\n";
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!out) {
+    std::remove(path.c_str());
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 bool EndsWith(const std::string& text, const std::string& ending) {
@@ -184,19 +182,18 @@ int ParseSize(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc % 2 != 0) {
-    std::fprintf(stderr, "usage: make_icon <frame.jpg> <size> <icon> [<size> <icon>]...\n");
+  if (argc < 5 || argc % 2 != 1) {
+    std::fprintf(stderr,
+                 "usage: make_icon <large.png> <small.png> <size> <icon> [<size> <icon>]...\n");
     return 2;
   }
   try {
-    int width = 0;
-    int height = 0;
-    auto rgb = DecodeRgb(argv[1], width, height);
-    Image square = CentredSquare(rgb, width, height);
-    for (int i = 2; i < argc; i += 2) {
-      int size = ParseSize(argv[i]);
-      Image narrow = ShrinkAndTranspose(square, size);
-      Image icon = ShrinkAndTranspose(narrow, size);
+    const Image large = ReadCentredSquare(argv[1]);
+    const Image small = ReadCentredSquare(argv[2]);
+    for (int i = 3; i < argc; i += 2) {
+      const int size = ParseSize(argv[i]);
+      const Image& picture = size <= kLargestSmallIcon ? small : large;
+      const Image icon = ShrinkAndTranspose(ShrinkAndTranspose(picture, size), size);
       if (EndsWith(argv[i + 1], ".inc"))
         WriteCardinals(icon, argv[i + 1]);
       else

@@ -1,4 +1,6 @@
-// Renders the 18 animation frames: a ray-marched cut-away of a single-cylinder crank assembly.
+// Renders the 18 animation frames, a ray-marched cut-away of a single-cylinder crank assembly,
+// and the pictures the icons are made from: the same scene seen through square parts of frame 0's
+// view, transparent wherever no ray meets the model.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <cstdio>  // jpeglib.h uses FILE and size_t without including their headers
 #include <jpeglib.h>
 // clang-format on
+#include <png.h>
 
 namespace {
 
@@ -528,10 +531,11 @@ Vec3 lightContribution(const Look& look, Vec3 n, Vec3 v, Vec3 l, Vec3 color, dou
   return (diffuse + fresnel(f0, dot(h, v)) * specular) * color * (nDotL * visibility);
 }
 
-Vec3 shade(const Pose& pose, const Ray& ray, const Hit& hit) {
+// pixelScale is the size of an output pixel in pixels of the frames.
+Vec3 shade(const Pose& pose, const Ray& ray, const Hit& hit, double pixelScale) {
   Vec3 n = normalAt(pose, hit.point);
   Vec3 v = -ray.dir;
-  double footprint = hit.t * 2.0 * kTanHalfFov / kHeight;  // pixel size at the hit
+  double footprint = hit.t * 2.0 * kTanHalfFov / kHeight * pixelScale;  // pixel size at the hit
   Look look = lookOf(hit.material, hit.point, n, footprint);
   Vec3 lifted = hit.point + n * 0.004;
   double ao = ambientOcclusion(pose, hit.point, n);
@@ -569,11 +573,22 @@ struct PixelSample {
   Material material;
 };
 
-PixelSample renderSample(const Pose& pose, const Camera& cam, double px, double py) {
-  Ray ray = primaryRay(cam, px, py);
+// A square or whole part of the frames' view: output pixel (x, y) looks where the frames' pixel
+// (left + x × scale, top + y × scale) does.
+struct View {
+  int width = kWidth;
+  int height = kHeight;
+  double left = 0;
+  double top = 0;
+  double scale = 1;
+};
+
+PixelSample renderSample(const Pose& pose, const Camera& cam, const View& view, double x,
+                         double y) {
+  Ray ray = primaryRay(cam, view.left + x * view.scale, view.top + y * view.scale);
   Hit hit = march(pose, ray);
   if (!hit.found) return {{0, 0, 0}, Material::Nothing};
-  return {toneMap(shade(pose, ray, hit) * kExposure), hit.material};
+  return {toneMap(shade(pose, ray, hit, view.scale) * kExposure), hit.material};
 }
 
 // ---------------------------------------------------------------- image
@@ -583,19 +598,20 @@ double luma(Vec3 c) {
 }
 
 struct Image {
-  std::vector<PixelSample> pixels = std::vector<PixelSample>(kWidth * kHeight);
-  PixelSample& at(int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; }
-  const PixelSample& at(int x, int y) const { return pixels[static_cast<size_t>(y * kWidth + x)]; }
+  int width, height;
+  std::vector<PixelSample> pixels = std::vector<PixelSample>(static_cast<size_t>(width * height));
+  PixelSample& at(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
+  const PixelSample& at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 
 // Runs rowJob(y) for every row, rows interleaved over all hardware threads.
 template <typename RowJob>
-void forEachRowInParallel(RowJob rowJob) {
+void forEachRowInParallel(int height, RowJob rowJob) {
   unsigned workerCount = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < workerCount; ++w) {
     workers.emplace_back([&, w] {
-      for (int y = static_cast<int>(w); y < kHeight; y += static_cast<int>(workerCount)) rowJob(y);
+      for (int y = static_cast<int>(w); y < height; y += static_cast<int>(workerCount)) rowJob(y);
     });
   }
   for (std::thread& worker : workers) worker.join();
@@ -606,7 +622,7 @@ bool isEdge(const Image& image, int x, int y) {
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
       int nx = x + dx, ny = y + dy;
-      if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
+      if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
       const PixelSample& other = image.at(nx, ny);
       if (other.material != centre.material) return true;
       if (std::abs(luma(other.color) - luma(centre.color)) > 0.06) return true;
@@ -615,27 +631,40 @@ bool isEdge(const Image& image, int x, int y) {
   return false;
 }
 
+// A rendered pixel: its colour, and how much of it the model covers (0 where no ray met it).
+struct Covered {
+  Vec3 color;
+  double coverage;
+};
+
 // One sample per pixel, then a 3 x 3 grid on pixels that sit on an edge or a sharp change.
-std::vector<Vec3> renderFrame(const Pose& pose, const Camera& cam) {
-  Image first;
-  forEachRowInParallel([&](int y) {
-    for (int x = 0; x < kWidth; ++x) first.at(x, y) = renderSample(pose, cam, x + 0.5, y + 0.5);
+std::vector<Covered> render(const Pose& pose, const Camera& cam, const View& view) {
+  Image first{view.width, view.height};
+  forEachRowInParallel(view.height, [&](int y) {
+    for (int x = 0; x < view.width; ++x)
+      first.at(x, y) = renderSample(pose, cam, view, x + 0.5, y + 0.5);
   });
 
-  std::vector<Vec3> result(kWidth * kHeight);
-  forEachRowInParallel([&](int y) {
-    for (int x = 0; x < kWidth; ++x) {
-      Vec3 sum = first.at(x, y).color;
+  std::vector<Covered> result(static_cast<size_t>(view.width * view.height));
+  forEachRowInParallel(view.height, [&](int y) {
+    for (int x = 0; x < view.width; ++x) {
+      const PixelSample& centre = first.at(x, y);
+      Vec3 sum = centre.color;
+      double hits = centre.material == Material::Nothing ? 0 : 1;
+      double samples = 1;
       if (isEdge(first, x, y)) {
         for (int sy = -1; sy <= 1; ++sy) {
           for (int sx = -1; sx <= 1; ++sx) {
             if (sx == 0 && sy == 0) continue;
-            sum = sum + renderSample(pose, cam, x + 0.5 + sx / 3.0, y + 0.5 + sy / 3.0).color;
+            const PixelSample sample =
+                renderSample(pose, cam, view, x + 0.5 + sx / 3.0, y + 0.5 + sy / 3.0);
+            sum = sum + sample.color;
+            hits += sample.material == Material::Nothing ? 0 : 1;
           }
         }
-        sum = sum * (1.0 / 9.0);
+        samples = 9;
       }
-      result[static_cast<size_t>(y * kWidth + x)] = sum;
+      result[static_cast<size_t>(y * view.width + x)] = {sum * (1.0 / samples), hits / samples};
     }
   });
   return result;
@@ -646,13 +675,13 @@ unsigned char toSrgbByte(double linear) {
   return static_cast<unsigned char>(std::lround(255.0 * clamp01(v)));
 }
 
-void writeJpeg(const std::filesystem::path& path, const std::vector<Vec3>& linear) {
+void writeJpeg(const std::filesystem::path& path, const std::vector<Covered>& linear) {
   std::vector<unsigned char> rgb;
   rgb.reserve(linear.size() * 3);
-  for (Vec3 c : linear) {
-    rgb.push_back(toSrgbByte(c.x));
-    rgb.push_back(toSrgbByte(c.y));
-    rgb.push_back(toSrgbByte(c.z));
+  for (const Covered& pixel : linear) {
+    rgb.push_back(toSrgbByte(pixel.color.x));
+    rgb.push_back(toSrgbByte(pixel.color.y));
+    rgb.push_back(toSrgbByte(pixel.color.z));
   }
 
   FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -685,6 +714,40 @@ void writeJpeg(const std::filesystem::path& path, const std::vector<Vec3>& linea
   std::fclose(file);
 }
 
+// An RGBA PNG: where the model covers a pixel only in part, its colour is the model's (the
+// background's black taken out) and its alpha the part covered.
+void writePng(const std::filesystem::path& path, const std::vector<Covered>& linear, int side) {
+  std::vector<unsigned char> rgba;
+  rgba.reserve(linear.size() * 4);
+  for (const Covered& pixel : linear) {
+    const Vec3 own = pixel.coverage > 0 ? pixel.color * (1.0 / pixel.coverage) : Vec3{};
+    rgba.push_back(toSrgbByte(own.x));
+    rgba.push_back(toSrgbByte(own.y));
+    rgba.push_back(toSrgbByte(own.z));
+    rgba.push_back(static_cast<unsigned char>(std::lround(255.0 * pixel.coverage)));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(side);
+  png.height = static_cast<png_uint_32>(side);
+  png.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&png, path.string().c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+    throw std::runtime_error("cannot write " + path.string() + ": " + png.message);
+  }
+}
+
+// The pictures the icons are made from: the whole engine for the large sizes, and a tighter
+// square on the cylinder and the crank for the small ones, whose fins would otherwise blur.
+struct IconPicture {
+  const char* name;
+  int side;     // output pixels
+  double left;  // the square, in pixels of frame 0
+  double top;
+  double extent;
+};
+constexpr IconPicture kIconPictures[] = {{"icon-large.png", 512, 70, 4, 376},
+                                         {"icon-small.png", 128, 145, 20, 220}};
+
 std::string frameFileName(int k) {
   char name[32];
   std::snprintf(name, sizeof name, "frame%02d.jpg", k);
@@ -694,19 +757,25 @@ std::string frameFileName(int k) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: render_frames <output-dir>\n";
+  if (argc != 3) {
+    std::cerr << "usage: render_frames <frames-dir> <icons-dir>\n";
     return 2;
   }
   try {
-    std::filesystem::path outDir = argv[1];
-    std::filesystem::create_directories(outDir);
+    const std::filesystem::path framesDir = argv[1], iconsDir = argv[2];
+    std::filesystem::create_directories(framesDir);
+    std::filesystem::create_directories(iconsDir);
     Camera cam = makeCamera();
     for (int k = 0; k < kFrameCount; ++k) {
       // Frame k shows the crank at k x 20 degrees, so the 18 frames close one revolution.
       Pose pose = poseAt(k * 2.0 * kPi / kFrameCount);
-      writeJpeg(outDir / frameFileName(k), renderFrame(pose, cam));
+      writeJpeg(framesDir / frameFileName(k), render(pose, cam, View{}));
       std::cout << frameFileName(k) << '\n';
+    }
+    for (const IconPicture& icon : kIconPictures) {
+      const View view{icon.side, icon.side, icon.left, icon.top, icon.extent / icon.side};
+      writePng(iconsDir / icon.name, render(poseAt(0), cam, view), icon.side);
+      std::cout << icon.name << '\n';
     }
   } catch (const std::exception& e) {
     std::cerr << "render_frames: " << e.what() << '\n';

@@ -54,9 +54,25 @@ void SkipComposeTable() {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
+// A looping animation must never keep the screen from blanking or locking, and nothing of SDL's
+// defaults ("My SDL application") may speak for the viewer.
+void LeaveTheScreenSaverAlone() {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "qov");
+}
+
+// Without a session bus, SDL's D-Bus library would start one of its own (dbus-launch), which
+// outlives the viewer. An address that names no bus keeps it from trying; a session that has a
+// bus keeps its own address.
+void StartNoSessionBus() {
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 void InitVideo() {
   ChooseVideoDriver();
   SkipComposeTable();
+  LeaveTheScreenSaverAlone();
+  StartNoSessionBus();
   // The software renderer without framebuffer acceleration keeps everything on this thread.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -1,4 +1,4 @@
-// The window icon, made from frame 0 at build time by tools/make_icon.
+// The window icon, made at build time by tools/make_icon from the rendered icon pictures.
 #include "shell/x11/window_icon.h"
 
 namespace {

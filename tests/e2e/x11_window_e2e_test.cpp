@@ -32,7 +32,8 @@ TEST(X11WindowE2eTest, NamesItsClassMachineProcessProtocolsAndIcon) {
               testing::UnorderedElementsAre(long(x.AtomNamed("WM_DELETE_WINDOW")),
                                             long(x.AtomNamed("_NET_WM_PING"))));
 
-  // The icon: each size as width, height and its pixels, opaque, and not all one colour.
+  // The icon: each size as width, height and its pixels, the model opaque on a transparent
+  // background, and not all one colour.
   const std::vector<long> icon = x.Property32(viewer.window, "_NET_WM_ICON", "CARDINAL");
   std::vector<long> sizes;
   for (std::size_t at = 0; at + 2 <= icon.size();) {
@@ -42,8 +43,9 @@ TEST(X11WindowE2eTest, NamesItsClassMachineProcessProtocolsAndIcon) {
     ASSERT_LE(end, icon.size());
     const std::vector<long> pixels(icon.begin() + std::ptrdiff_t(at + 2),
                                    icon.begin() + std::ptrdiff_t(end));
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(),
-                            [](long pixel) { return (pixel & 0xFF000000) == 0xFF000000; }));
+    const auto alpha = [](long pixel) { return pixel >> 24 & 0xFF; };
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](long p) { return alpha(p) == 0; }));
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](long p) { return alpha(p) == 255; }));
     EXPECT_GT(std::set<long>(pixels.begin(), pixels.end()).size(), 10u);
     sizes.push_back(width);
     at = end;

@@ -1,8 +1,8 @@
-// Checks of the icon maker: which part of the picture it keeps, how it scales, and its failures.
+// Checks of the icon maker: which part of the picture it keeps, which picture serves which size,
+// how it scales colour and transparency, and its failures.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
-#include <turbojpeg.h>
 
 #include <cmath>
 #include <cstdint>
@@ -22,6 +22,7 @@ struct Rgb {
   int r = 0;
   int g = 0;
   int b = 0;
+  int a = 255;
 };
 
 constexpr Rgb kRed{255, 0, 0};
@@ -33,11 +34,11 @@ constexpr Rgb kGrey{128, 128, 128};
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgb;
+  std::vector<std::uint8_t> rgba;
 
   Rgb At(int x, int y) const {
-    auto i = static_cast<std::size_t>((y * width + x) * 3);
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    auto i = static_cast<std::size_t>((y * width + x) * 4);
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
   }
 };
 
@@ -46,25 +47,22 @@ double Linear(int srgb) {
   return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-void WriteJpeg(const fs::path& path, int width, int height,
-               const std::function<Rgb(int, int)>& colour_at) {
-  std::vector<unsigned char> rgb;
+void WritePng(const fs::path& path, int width, int height,
+              const std::function<Rgb(int, int)>& colour_at) {
+  std::vector<std::uint8_t> rgba;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Rgb c = colour_at(x, y);
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
-                             static_cast<unsigned char>(c.b)});
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                               static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
     }
   }
-  std::unique_ptr<void, decltype(&tjDestroy)> encoder(tjInitCompress(), &tjDestroy);
-  unsigned char* jpeg = nullptr;
-  unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(encoder.get(), rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size,
-                        TJSAMP_444, 100, TJFLAG_ACCURATEDCT),
-            0);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
-  tjFree(jpeg);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGBA;
+  ASSERT_NE(png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr), 0);
 }
 
 Picture ReadPng(const fs::path& path) {
@@ -74,10 +72,10 @@ Picture ReadPng(const fs::path& path) {
     ADD_FAILURE() << "cannot read " << path << ": " << png.message;
     return {};
   }
-  png.format = PNG_FORMAT_RGB;
+  png.format = PNG_FORMAT_RGBA;
   Picture picture{static_cast<int>(png.width), static_cast<int>(png.height),
                   std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
-  if (png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
+  if (png_image_finish_read(&png, nullptr, picture.rgba.data(), 0, nullptr) == 0) {
     ADD_FAILURE() << "cannot decode " << path << ": " << png.message;
   }
   return picture;
@@ -87,6 +85,7 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, int x, int y) {
   EXPECT_NEAR(actual.r, expected.r, tolerance) << "red at " << x << ',' << y;
   EXPECT_NEAR(actual.g, expected.g, tolerance) << "green at " << x << ',' << y;
   EXPECT_NEAR(actual.b, expected.b, tolerance) << "blue at " << x << ',' << y;
+  EXPECT_NEAR(actual.a, expected.a, tolerance) << "alpha at " << x << ',' << y;
 }
 
 class MakeIconTest : public ::testing::Test {
@@ -100,10 +99,11 @@ class MakeIconTest : public ::testing::Test {
 
   fs::path Path(const std::string& name) const { return folder_ / name; }
 
-  // Runs the tool on frame.jpg; returns its exit status.
+  // Runs the tool on large.png and small.png; returns its exit status.
   int Run(const std::string& arguments) const {
     std::string command = std::string("'") + MAKE_ICON_EXECUTABLE + "' '" +
-                          Path("frame.jpg").string() + "' " + arguments + " 2>/dev/null";
+                          Path("large.png").string() + "' '" + Path("small.png").string() + "' " +
+                          arguments + " 2>/dev/null";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -114,11 +114,17 @@ class MakeIconTest : public ::testing::Test {
     return ReadPng(icon);
   }
 
+  // The same picture as both the large and the small one.
+  void WritePicture(int width, int height, const std::function<Rgb(int, int)>& colour_at) {
+    WritePng(Path("large.png"), width, height, colour_at);
+    WritePng(Path("small.png"), width, height, colour_at);
+  }
+
   fs::path folder_;
 };
 
 TEST_F(MakeIconTest, MakesSquareIconsOfEachAskedSize) {
-  WriteJpeg(Path("frame.jpg"), 512, 384, [](int, int) { return kGrey; });
+  WritePicture(512, 384, [](int, int) { return kGrey; });
   ASSERT_EQ(Run("48 '" + Path("a.png").string() + "' 256 '" + Path("b.png").string() + "'"), 0);
   Picture small = ReadPng(Path("a.png"));
   Picture large = ReadPng(Path("b.png"));
@@ -130,9 +136,7 @@ TEST_F(MakeIconTest, MakesSquareIconsOfEachAskedSize) {
 
 TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfAWidePicture) {
   // Bands of colour at the sides, exactly as wide as what the crop must leave out.
-  WriteJpeg(Path("frame.jpg"), 512, 384, [](int x, int) {
-    return x < 64 ? kRed : x >= 448 ? kBlue : kGrey;
-  });
+  WritePicture(512, 384, [](int x, int) { return x < 64 ? kRed : x >= 448 ? kBlue : kGrey; });
   Picture icon = MakeIcon(256);
   for (int y = 0; y < icon.height; y += 5) {
     ExpectNear(icon.At(0, y), kGrey, 4, 0, y);
@@ -141,9 +145,7 @@ TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfAWidePicture) {
 }
 
 TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfATallPicture) {
-  WriteJpeg(Path("frame.jpg"), 384, 512, [](int, int y) {
-    return y < 64 ? kRed : y >= 448 ? kBlue : kGrey;
-  });
+  WritePicture(384, 512, [](int, int y) { return y < 64 ? kRed : y >= 448 ? kBlue : kGrey; });
   Picture icon = MakeIcon(256);
   for (int x = 0; x < icon.width; x += 5) {
     ExpectNear(icon.At(x, 0), kGrey, 4, x, 0);
@@ -152,7 +154,7 @@ TEST_F(MakeIconTest, KeepsOnlyTheCentredSquareOfATallPicture) {
 }
 
 TEST_F(MakeIconTest, KeepsThePictureTheRightWayRound) {
-  WriteJpeg(Path("frame.jpg"), 384, 384, [](int x, int y) {
+  WritePicture(384, 384, [](int x, int y) {
     if (y < 192) return x < 192 ? kRed : kGreen;
     return x < 192 ? kBlue : kWhite;
   });
@@ -172,7 +174,7 @@ Rgb Checkerboard(int x, int y) {
 }
 
 TEST_F(MakeIconTest, AveragesFineDetailOverEachIconPixel) {
-  WriteJpeg(Path("frame.jpg"), 384, 384, Checkerboard);
+  WritePicture(384, 384, Checkerboard);
   Picture icon = MakeIcon(48);
   for (int y = 0; y < icon.height; ++y) {
     for (int x = 0; x < icon.width; ++x) ExpectNear(icon.At(x, y), kHalfLight, 3, x, y);
@@ -181,7 +183,7 @@ TEST_F(MakeIconTest, AveragesFineDetailOverEachIconPixel) {
 
 TEST_F(MakeIconTest, AveragesByAreaWhenTheScaleIsNotWhole) {
   // 384 to 256: each icon pixel covers one and a half picture pixels each way.
-  WriteJpeg(Path("frame.jpg"), 384, 384, Checkerboard);
+  WritePicture(384, 384, Checkerboard);
   Picture icon = MakeIcon(256);
   double sum = 0;
   for (int y = 0; y < icon.height; ++y) {
@@ -196,14 +198,35 @@ TEST_F(MakeIconTest, AveragesByAreaWhenTheScaleIsNotWhole) {
   EXPECT_NEAR(sum / (icon.width * icon.height), 0.5, 0.01);
 }
 
-TEST_F(MakeIconTest, FailsWithoutOutputOnAPictureThatIsNotAJpeg) {
-  std::ofstream(Path("frame.jpg")) << "not a picture";
+TEST_F(MakeIconTest, SizesUpTo32ComeFromTheSmallPicture) {
+  WritePng(Path("large.png"), 64, 64, [](int, int) { return kRed; });
+  WritePng(Path("small.png"), 64, 64, [](int, int) { return kBlue; });
+  ExpectNear(MakeIcon(16).At(8, 8), kBlue, 2, 8, 8);
+  ExpectNear(MakeIcon(32).At(8, 8), kBlue, 2, 8, 8);
+  ExpectNear(MakeIcon(48).At(8, 8), kRed, 2, 8, 8);
+}
+
+TEST_F(MakeIconTest, KeepsTransparencyAndTheColourOfWhatIsPartlyCovered) {
+  // Opaque red columns between transparent ones whose colour nobody sees.
+  WritePicture(64, 64, [](int x, int y) {
+    if (y < 32) return Rgb{0, 255, 0, 0};
+    return x % 2 == 0 ? kRed : Rgb{0, 255, 0, 0};
+  });
+  Picture icon = MakeIcon(16);
+  ExpectNear(icon.At(4, 2), Rgb{0, 0, 0, 0}, 0, 4, 2);
+  // Half covered: red at half opacity, with no green from the transparent columns.
+  ExpectNear(icon.At(4, 12), Rgb{255, 0, 0, 128}, 2, 4, 12);
+}
+
+TEST_F(MakeIconTest, FailsWithoutOutputOnAPictureThatIsNotAPng) {
+  std::ofstream(Path("large.png")) << "not a picture";
+  WritePng(Path("small.png"), 64, 64, [](int, int) { return kGrey; });
   EXPECT_NE(Run("48 '" + Path("icon.png").string() + "'"), 0);
   EXPECT_FALSE(fs::exists(Path("icon.png")));
 }
 
 TEST_F(MakeIconTest, RejectsSizesThatAreNotPlainPositiveNumbers) {
-  WriteJpeg(Path("frame.jpg"), 64, 64, [](int, int) { return kGrey; });
+  WritePicture(64, 64, [](int, int) { return kGrey; });
   for (const char* size : {"0", "-48", "48px", "", "100000"}) {
     EXPECT_NE(Run(std::string("'") + size + "' '" + Path("icon.png").string() + "'"), 0) << size;
     EXPECT_FALSE(fs::exists(Path("icon.png"))) << size;

@@ -1,0 +1,69 @@
+#!/bin/sh
+# The viewer and the session bus: with a private session bus it never asks the screen saver to be
+# inhibited, on the X11 window and on the SDL window; without one it starts none (SDL's D-Bus
+# library would autolaunch one that outlives it), and it leaves no process behind.
+# Usage: session_bus_test.sh <qov executable>; exit status 77 means skipped (a tool is missing).
+set -eu
+qov=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in dbus-run-session dbus-monitor dbus-launch Xvfb xdpyinfo; do
+  if ! command -v $tool >/dev/null; then
+    echo "session_bus_test: skipped: $tool is not installed (apt-get install dbus-bin dbus-x11 xvfb x11-utils)"
+    exit 77
+  fi
+done
+if [ -z "${QOV_E2E_DISPLAY:-}" ]; then
+  exec "$here/../../scripts/with-xvfb" "$0" "$@"
+fi
+export DISPLAY=$QOV_E2E_DISPLAY
+
+fail() {
+  echo "session_bus_test: FAILED: $*" >&2
+  exit 1
+}
+
+# Runs the viewer for a moment with the given variables, then ends it as a user would.
+play() {
+  env "$@" "$qov" &
+  viewer=$!
+  sleep 1.5
+  kill -TERM $viewer
+  wait $viewer || fail "the viewer ($*) ended with status $?"
+}
+
+# Everything said to the screen saver on a private session bus, while both windows play on it.
+if [ "${1:-}" = on-private-bus ]; then
+  qov=$2
+  log=$(mktemp)
+  dbus-monitor --session "interface='org.freedesktop.ScreenSaver'" >"$log" 2>&1 &
+  monitor=$!
+  sleep 0.3
+  play -u SDL_VIDEODRIVER
+  play SDL_VIDEODRIVER=x11
+  kill $monitor
+  if grep -q "member=Inhibit" "$log"; then
+    cat "$log" >&2
+    rm -f "$log"
+    fail "the viewer asked the screen saver to be inhibited"
+  fi
+  rm -f "$log"
+  echo "session_bus_test: no call to the screen saver on a private session bus"
+  exit 0
+fi
+dbus-run-session -- "$0" on-private-bus "$qov"
+
+# No session bus at all: the viewer must not start one. Any bus process that runs afterwards and
+# did not run before is the viewer's.
+bus_processes() {
+  { pgrep -x dbus-daemon || true; pgrep -x dbus-launch || true; } | sort
+}
+before=$(mktemp)
+bus_processes >"$before"
+play -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=x11
+play -u DBUS_SESSION_BUS_ADDRESS
+sleep 0.3
+new=$(bus_processes | comm -13 "$before" -)
+rm -f "$before"
+[ -z "$new" ] || fail "a session bus was started and left running: $(ps -o pid,args -p $new)"
+echo "session_bus_test: no session bus started where there was none, nothing left behind"
