@@ -13,10 +13,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The lock file and the socket an X server of that number makes.
+std::filesystem::path LockFile(int number) {
+  return std::filesystem::path("/tmp") / (".X" + std::to_string(number) + "-lock");
+}
+std::filesystem::path Socket(int number) {
+  return std::filesystem::path("/tmp/.X11-unix") / ("X" + std::to_string(number));
+}
+
 bool DisplayInUse(int number) {
-  const std::string digits = std::to_string(number);
-  return std::filesystem::exists(std::filesystem::path("/tmp") / (".X" + digits + "-lock")) ||
-         std::filesystem::exists(std::filesystem::path("/tmp/.X11-unix") / ("X" + digits));
+  return std::filesystem::exists(LockFile(number)) || std::filesystem::exists(Socket(number));
 }
 
 }  // namespace
@@ -49,7 +55,16 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int dept
   XCloseDisplay(display);
 }
 
+PrivateXServer::~PrivateXServer() {
+  if (process_->WaitForExit(std::chrono::milliseconds(0))) return;
+  process_->Signal(SIGTERM);
+  if (!process_->WaitForExit(std::chrono::seconds(3))) Kill();
+}
+
 void PrivateXServer::Kill() {
   process_->Signal(SIGKILL);
   process_->WaitForExit(std::chrono::seconds(2));
+  std::error_code ignored;
+  std::filesystem::remove(LockFile(number_), ignored);
+  std::filesystem::remove(Socket(number_), ignored);
 }

@@ -15,7 +15,12 @@ class PrivateXServer {
   explicit PrivateXServer(const std::vector<std::string>& options = {}, int depth = 24,
                           bool as_another_user = false);
 
-  // Connections to the server must be closed before this: Xlib ends a process whose server dies.
+  ~PrivateXServer();  // stops the server as it would stop itself, so that it leaves no files
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  // Kills the server as if it had crashed, and removes the files it leaves behind. Connections to
+  // the server must be closed before this: Xlib ends a process whose server dies.
   void Kill();
 
   const std::string& name() const { return name_; }  // ":N"
