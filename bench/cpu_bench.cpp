@@ -30,7 +30,7 @@ std::chrono::seconds MeasuringTime() {
 
 Sample Measure(const Mode& mode, const std::string& executable) {
   PumpCounter counter;
-  RunningViewer viewer({{"QOV_COUNTER_FILE", PumpCounter::kPath}}, executable);
+  RunningViewer viewer({{"QOV_COUNTER_FILE", counter.path()}}, executable);
   mode.enter(viewer);
   std::this_thread::sleep_for(1s);
   const pid_t server = XServerPid();

@@ -7,27 +7,31 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 class PumpCounter {
  public:
   PumpCounter() {
-    const int fd = open(kPath, O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const int fd = mkstemp(path_);
     if (fd < 0 || ftruncate(fd, sizeof(long long)) != 0) throw std::runtime_error("counter file");
-    memory_ = static_cast<long long*>(
-        mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    void* memory = mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
+    if (memory == MAP_FAILED) throw std::runtime_error("cannot map the counter file");
+    memory_ = static_cast<long long*>(memory);
   }
   ~PumpCounter() {
     munmap(memory_, sizeof(long long));
-    unlink(kPath);
+    unlink(path_);
   }
   PumpCounter(const PumpCounter&) = delete;
   PumpCounter& operator=(const PumpCounter&) = delete;
 
   long long Read() const { return std::atomic_ref<long long>(*memory_).load(); }
-  static constexpr const char* kPath = "/tmp/qov-bench-pumps";
+  // For the viewer's QOV_COUNTER_FILE.
+  const char* path() const { return path_; }
 
  private:
-  long long* memory_;
+  char path_[32] = "/tmp/qov-bench-pumps-XXXXXX";
+  long long* memory_ = nullptr;
 };

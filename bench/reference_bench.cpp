@@ -120,7 +120,7 @@ Sample Measure(const Contender& contender) {
   {
     XSession x(server.name().c_str());
     PumpCounter ticks;
-    ViewerProcess program({{"DISPLAY", server.name()}, {"QOV_COUNTER_FILE", PumpCounter::kPath}},
+    ViewerProcess program({{"DISPLAY", server.name()}, {"QOV_COUNTER_FILE", ticks.path()}},
                           contender.executable, contender.arguments);
     Window window = 0;
     const auto appear = Clock::now() + 5s;

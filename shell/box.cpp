@@ -3,21 +3,19 @@
 
 #include <algorithm>
 
-Box Union(const Box& a, const Box& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-  const int right = std::max(a.left + a.width, b.left + b.width);
-  const int bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
+Box Intersection(const Box& a, const Box& b) {
+  const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+  const int right = std::min(a.left + a.width, b.left + b.width);
+  const int bottom = std::min(a.top + a.height, b.top + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 std::vector<Box> Subtract(const Box& from, const Box& cut) {
-  const int left = std::max(from.left, cut.left), top = std::max(from.top, cut.top);
-  const int right = std::min(from.left + from.width, cut.left + cut.width);
-  const int bottom = std::min(from.top + from.height, cut.top + cut.height);
   if (from.empty()) return {};
-  if (left >= right || top >= bottom) return {from};  // they do not meet
+  const Box common = Intersection(from, cut);
+  if (common.empty()) return {from};
+  const int left = common.left, top = common.top;
+  const int right = left + common.width, bottom = top + common.height;
   std::vector<Box> parts{
       {from.left, from.top, from.width, top - from.top},                 // above
       {from.left, bottom, from.width, from.top + from.height - bottom},  // below

@@ -18,8 +18,8 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
-// The smallest box holding both.
-Box Union(const Box& a, const Box& b);
+// The part the two have in common; empty where they do not meet.
+Box Intersection(const Box& a, const Box& b);
 
 // The parts of `from` outside `cut`, as at most four boxes that do not overlap.
 std::vector<Box> Subtract(const Box& from, const Box& cut);

@@ -6,18 +6,6 @@
 #include "shell/picture_area.h"
 #include "shell/sunken_edge.h"
 
-namespace {
-
-// The common part of two boxes; empty where they do not meet.
-Box Intersection(const Box& a, const Box& b) {
-  const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
-  const int right = std::min(a.left + a.width, b.left + b.width);
-  const int bottom = std::min(a.top + a.height, b.top + b.height);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-}  // namespace
-
 X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
                      X11PixelStore& pixels, const PixelFormat& format)
     : connection_(connection), screen_(screen), pixels_(pixels) {

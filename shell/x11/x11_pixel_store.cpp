@@ -29,20 +29,20 @@ X11PixelStore::X11PixelStore(xcb_connection_t* connection, std::size_t capacity,
   if (!ConnectedLocally(connection_)) return;
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
   if (!extension || !extension->present) return;
-  id_ = shmget(IPC_PRIVATE, capacity * sizeof(std::uint32_t), IPC_CREAT | 0600);
-  if (id_ < 0) return;
-  void* memory = shmat(id_, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(id_, IPC_RMID, nullptr);
-    return;
-  }
+  const int id = shmget(IPC_PRIVATE, capacity * sizeof(std::uint32_t), IPC_CREAT | 0600);
+  if (id < 0) return;
+  void* memory = shmat(id, nullptr, 0);
+  // Marked for removal at once, the segment goes away by itself once both sides have let go of
+  // it, however the viewer ends; Linux still lets the server attach it until then.
+  shmctl(id, IPC_RMID, nullptr);
+  if (memory == reinterpret_cast<void*>(-1)) return;
   memory_ = static_cast<std::uint32_t*>(memory);
   capacity_ = capacity;
   segment_ = xcb_generate_id(connection_);
   version_ = xcb_shm_query_version(connection_);
   // Writable for the server: it refuses pixmaps on a read-only segment. It never draws into the
   // frames' pixmaps.
-  attach_ = xcb_shm_attach_checked(connection_, segment_, static_cast<std::uint32_t>(id_),
+  attach_ = xcb_shm_attach_checked(connection_, segment_, static_cast<std::uint32_t>(id),
                                    /*read_only=*/0);
 }
 
@@ -58,8 +58,6 @@ void X11PixelStore::Confirm() {
   XcbOwned<xcb_generic_error_t> refused(xcb_request_check(connection_, *attach_));
   version_.reset();
   attach_.reset();
-  // Marked for removal now, the segment goes away by itself once both sides have let go of it.
-  shmctl(id_, IPC_RMID, nullptr);
   shared_pixmaps_ =
       version && version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
   if (!refused) return;

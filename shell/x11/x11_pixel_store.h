@@ -43,7 +43,7 @@ class X11PixelStore final : public PixelStore {
   std::size_t capacity_ = 0;  // in pixels
   std::size_t used_ = 0;
   int id_ = -1;                // the segment, as this machine knows it
-  std::uint32_t segment_ = 0;  // and as the server knows it
+  std::uint32_t segment_ = 0;  // the segment, as the server knows it
   bool shared_pixmaps_ = false;
   std::optional<xcb_shm_query_version_cookie_t> version_;  // unanswered questions
   std::optional<xcb_void_cookie_t> attach_;

@@ -47,8 +47,8 @@ std::string ConnectionErrorText(int error) {
 
 const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
   auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (; screens.rem > 0; --number, xcb_screen_next(&screens)) {
-    if (number == 0) return screens.data;
+  for (int at = 0; screens.rem > 0; ++at, xcb_screen_next(&screens)) {
+    if (at == number) return screens.data;
   }
   throw PlatformError("the display has no screen " + std::to_string(number));
 }

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,12 +14,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The lock file and the socket an X server of that number makes.
+// The lock file and the socket an X server of that number makes. (Formatted by snprintf: g++ 12
+// at -O3 warns falsely about joining such names as strings.)
 std::filesystem::path LockFile(int number) {
-  return std::filesystem::path("/tmp") / (".X" + std::to_string(number) + "-lock");
+  char path[64];
+  std::snprintf(path, sizeof path, "/tmp/.X%d-lock", number);
+  return path;
 }
 std::filesystem::path Socket(int number) {
-  return std::filesystem::path("/tmp/.X11-unix") / ("X" + std::to_string(number));
+  char path[64];
+  std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%d", number);
+  return path;
 }
 
 bool DisplayInUse(int number) {
@@ -29,9 +35,18 @@ bool DisplayInUse(int number) {
 
 PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int depth,
                                bool as_another_user) {
-  for (number_ = 150; DisplayInUse(number_); ++number_) {
+  // Numbers from one spread by the process id, so that test runs side by side rarely meet; a
+  // server that finds its number taken exits at once, and the next number is tried.
+  number_ = 150 + static_cast<int>(getpid() % 400);
+  for (int tries = 0; tries < 20; ++tries, ++number_) {
+    if (DisplayInUse(number_)) continue;
+    if (Start(options, depth, as_another_user)) return;
   }
-  // Formatted by snprintf: g++ 12 at -O3 warns falsely about joining these as strings.
+  throw std::runtime_error("the private X server did not start");
+}
+
+bool PrivateXServer::Start(const std::vector<std::string>& options, int depth,
+                           bool as_another_user) {
   char name[16], screen[32];
   std::snprintf(name, sizeof name, ":%d", number_);
   std::snprintf(screen, sizeof screen, "1024x768x%d", depth);
@@ -47,12 +62,16 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& options, int dept
   process_ =
       std::make_unique<ViewerProcess>(std::map<std::string, std::string>{}, program, arguments);
   const auto deadline = Clock::now() + std::chrono::seconds(5);
-  Display* display = nullptr;
-  while (!(display = XOpenDisplay(name_.c_str())) && Clock::now() < deadline) {
+  while (Clock::now() < deadline) {
+    // A server that exited found its number taken: whoever answers there is not ours.
+    if (process_->WaitForExit(std::chrono::milliseconds(0))) return false;
+    if (Display* display = XOpenDisplay(name_.c_str())) {
+      XCloseDisplay(display);
+      return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!display) throw std::runtime_error("the private X server did not start");
-  XCloseDisplay(display);
+  return false;
 }
 
 PrivateXServer::~PrivateXServer() {

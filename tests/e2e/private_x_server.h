@@ -27,6 +27,8 @@ class PrivateXServer {
   int number() const { return number_; }
 
  private:
+  bool Start(const std::vector<std::string>& options, int depth, bool as_another_user);
+
   int number_ = 0;
   std::string name_;
   std::unique_ptr<ViewerProcess> process_;

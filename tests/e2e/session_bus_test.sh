@@ -23,6 +23,14 @@ fail() {
   exit 1
 }
 
+log="" before="" monitor=""
+cleanup() {
+  [ -z "$monitor" ] || kill "$monitor" 2>/dev/null || true
+  rm -f ${log:+"$log"} ${before:+"$before"}
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
 # Runs the viewer for a moment with the given variables, then ends it as a user would.
 play() {
   env "$@" "$qov" &
@@ -38,16 +46,19 @@ if [ "${1:-}" = on-private-bus ]; then
   log=$(mktemp)
   dbus-monitor --session "interface='org.freedesktop.ScreenSaver'" >"$log" 2>&1 &
   monitor=$!
-  sleep 0.3
+  # The monitor's first words come once it watches the bus.
+  tries=0
+  until [ -s "$log" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 100 ] || fail "dbus-monitor did not start watching the bus"
+    sleep 0.05
+  done
   play -u SDL_VIDEODRIVER
   play SDL_VIDEODRIVER=x11
-  kill $monitor
   if grep -q "member=Inhibit" "$log"; then
     cat "$log" >&2
-    rm -f "$log"
     fail "the viewer asked the screen saver to be inhibited"
   fi
-  rm -f "$log"
   echo "session_bus_test: no call to the screen saver on a private session bus"
   exit 0
 fi
@@ -56,7 +67,7 @@ dbus-run-session -- "$0" on-private-bus "$qov"
 # No session bus at all: the viewer must not start one. Any bus process that runs afterwards and
 # did not run before is the viewer's.
 bus_processes() {
-  { pgrep -x dbus-daemon || true; pgrep -x dbus-launch || true; } | sort
+  { pgrep -u "$(id -u)" -x dbus-daemon || true; pgrep -u "$(id -u)" -x dbus-launch || true; } | sort
 }
 before=$(mktemp)
 bus_processes >"$before"
@@ -64,6 +75,5 @@ play -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=x11
 play -u DBUS_SESSION_BUS_ADDRESS
 sleep 0.3
 new=$(bus_processes | comm -13 "$before" -)
-rm -f "$before"
 [ -z "$new" ] || fail "a session bus was started and left running: $(ps -o pid,args -p $new)"
 echo "session_bus_test: no session bus started where there was none, nothing left behind"

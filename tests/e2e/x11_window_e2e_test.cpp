@@ -132,6 +132,9 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
 
 TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyWithoutSharedMemory) {
+  if (GetParam().server_as_another_user && geteuid() != 0) {
+    GTEST_SKIP() << "starting the X server as another user takes root";
+  }
   PrivateXServer server(GetParam().server_options, 24, GetParam().server_as_another_user);
   const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
   RunningViewer viewer({{"DISPLAY", display}});

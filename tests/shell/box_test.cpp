@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SubtractCase{"NothingCut", {1, 1, 3, 2}, {}, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(BoxTest, UnionHoldsBothAndIgnoresAnEmptyBox) {
-  EXPECT_EQ(Union({1, 2, 3, 4}, {6, 0, 1, 1}), (Box{1, 0, 6, 6}));
-  EXPECT_EQ(Union({}, {6, 0, 1, 1}), (Box{6, 0, 1, 1}));
-  EXPECT_EQ(Union({1, 2, 3, 4}, {}), (Box{1, 2, 3, 4}));
+TEST(BoxTest, IntersectionIsTheCommonPartOrEmpty) {
+  EXPECT_EQ(Intersection({1, 2, 5, 4}, {4, 0, 6, 3}), (Box{4, 2, 2, 1}));
+  EXPECT_TRUE(Intersection({0, 0, 4, 4}, {4, 0, 2, 2}).empty());
+  EXPECT_TRUE(Intersection({0, 0, 4, 4}, {6, 6, 2, 2}).empty());
 }
 
 TEST(BoxTest, ChangedBoxIsTheSmallestHoldingEveryDifference) {
