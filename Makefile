@@ -6,13 +6,14 @@ CMAKE_FLAGS ?= -DQOV_WARNINGS_AS_ERRORS=ON
 
 .PHONY: all run test unit bench fuzz memcheck soak frames format clean
 
+# The viewer alone builds in a folder of its own, so that it never takes the tests out of build.
 all:
 	scripts/install-deps build
-	cmake -S . -B build $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=OFF
-	cmake --build build -j $(JOBS) --target qov
+	cmake -S . -B build-run $(CMAKE_FLAGS) -DQOV_BUILD_TESTS=OFF
+	cmake --build build-run -j $(JOBS) --target qov
 
 run: all
-	./build/qov
+	./build-run/qov
 
 test:
 	scripts/install-deps test
@@ -57,4 +58,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-reliability
+	rm -rf build build-run build-sanitize build-bench build-fuzz build-reliability
