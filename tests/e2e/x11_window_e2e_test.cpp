@@ -131,19 +131,28 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 
 class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
 
-TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyWithoutSharedMemory) {
+TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStepWithoutSharedMemory) {
   if (GetParam().server_as_another_user && geteuid() != 0) {
     GTEST_SKIP() << "starting the X server as another user takes root";
   }
   PrivateXServer server(GetParam().server_options, 24, GetParam().server_as_another_user);
   const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
   RunningViewer viewer({{"DISPLAY", display}});
-  viewer.x.MovePointer(viewer.window, kBorderWidth + 40, kBorderWidth + 40);  // about 20 ms a tick
-  std::set<int> seen;
-  const auto deadline = Clock::now() + 5s;
-  while (seen.size() < kFrameCount && Clock::now() < deadline) seen.insert(viewer.ShownFrame());
-  seen.erase(-1);
-  EXPECT_EQ(seen.size(), std::size_t(kFrameCount));
+  // Playing quickly (the pointer on the picture's bottom-right pixel), then stopped, so that each
+  // step key shows the next frame within a tick.
+  viewer.x.MovePointer(viewer.window, kBorderWidth + 510, kBorderWidth + 382);
+  viewer.x.MovePointer(viewer.window, kBorderWidth + 511, kBorderWidth + 383);
+  WatchSteps(viewer, 2, 2s);
+  viewer.Type(XK_slash);
+  int frame = WaitForStableFrame(viewer, 150ms, 3s);
+  ASSERT_NE(frame, -1);
+  // Every frame in turn, drawn over the one before it, and a few steps back.
+  for (int step = 0; step < kFrameCount + 3; ++step) {
+    const bool forward = step < kFrameCount;
+    frame = (frame + (forward ? 1 : kFrameCount - 1)) % kFrameCount;
+    viewer.Type(forward ? XK_period : XK_slash);
+    ASSERT_TRUE(viewer.WaitForFrame(frame, 2s)) << "step " << step << " to frame " << frame;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
