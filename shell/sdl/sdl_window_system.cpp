@@ -33,18 +33,11 @@ std::string EnvOrEmpty(const char* name) {
   return value ? value : "";
 }
 
-// Without an explicit choice SDL would fall back to drivers that print their own complaints or
-// play on with no visible window, so take X11, or Wayland where only that is offered, unless the
-// user named a driver.
+// The viewer opens this window only where the user names an SDL driver or only Wayland is offered
+// (see ChooseBackend). Without a named driver SDL would try others that print their own complaints
+// or play on with no visible window, so it is told to take Wayland.
 void ChooseVideoDriver() {
-  if (!EnvOrEmpty("SDL_VIDEODRIVER").empty()) return;
-  if (!EnvOrEmpty("DISPLAY").empty()) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  } else if (!EnvOrEmpty("WAYLAND_DISPLAY").empty()) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-  } else {
-    throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  }
+  if (EnvOrEmpty("SDL_VIDEODRIVER").empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
 }
 
 // Every command is a plain ASCII character, which needs no composing, so the X input method can
