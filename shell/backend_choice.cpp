@@ -15,12 +15,11 @@ std::string Variable(const char* name) {
 }  // namespace
 
 DisplayEnvironment DisplayEnvironment::OfThisProcess() {
-  return {Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("SDL_VIDEODRIVER")};
+  return {Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")};
 }
 
 Backend ChooseBackend(const DisplayEnvironment& environment) {
-  if (!environment.sdl_videodriver.empty()) return Backend::Sdl;
   if (!environment.display.empty()) return Backend::X11;
-  if (!environment.wayland_display.empty()) return Backend::Sdl;
+  if (!environment.wayland_display.empty()) return Backend::Wayland;
   throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 }

@@ -3,17 +3,16 @@
 
 #include <string>
 
-enum class Backend { X11, Sdl };
+enum class Backend { X11, Wayland };
 
 // The variables that decide it; an unset variable is empty.
 struct DisplayEnvironment {
   std::string display;          // DISPLAY
   std::string wayland_display;  // WAYLAND_DISPLAY
-  std::string sdl_videodriver;  // SDL_VIDEODRIVER
 
   static DisplayEnvironment OfThisProcess();
 };
 
-// The native X11 window wherever an X display is offered; SDL where the user names an SDL driver
-// or only Wayland is offered. Throws PlatformError when there is no display at all.
+// The X11 window wherever an X display is offered, the Wayland window where only Wayland is.
+// Throws PlatformError when there is no display at all.
 Backend ChooseBackend(const DisplayEnvironment& environment);

@@ -3,8 +3,6 @@
 #include "shell/x11/x11_window_system.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb_icccm.h>
@@ -15,6 +13,7 @@
 
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
+#include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
 #include "shell/window_title.h"
@@ -80,19 +79,6 @@ PixelFormat VisualFormat(xcb_connection_t* connection, const xcb_screen_t& scree
                       ") is not 24- or 32-bit TrueColor");
 }
 
-// SIGINT and SIGTERM end the viewer at once with status 0, as its other ways of ending do. A
-// signal that the viewer was started with ignored (in the background of a script) stays ignored.
-void EndOnTerminationSignals() {
-  for (int signal_number : {SIGINT, SIGTERM}) {
-    struct sigaction current {};
-    sigaction(signal_number, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction ending {};
-    ending.sa_handler = [](int) { _exit(0); };
-    sigaction(signal_number, &ending, nullptr);
-  }
-}
-
 // Button and shift states in the classic bit layout: 1 primary, 2 secondary, 4 middle;
 // 1 Shift, 2 Ctrl, 4 Alt.
 int ButtonState(std::uint16_t state) {
@@ -135,8 +121,7 @@ X11WindowSystem::X11WindowSystem() {
   CreateWindow();
   SetWindowProperties();
   EndOnTerminationSignals();
-  // Wake as close to each deadline as the kernel allows (the default slack is 50 µs).
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  WakeOnTime();
 }
 
 X11WindowSystem::~X11WindowSystem() {

@@ -19,7 +19,7 @@ void PrintTo(const ChoiceCase& c, std::ostream* out) {
 
 class BackendChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(BackendChoiceTest, ChoosesTheNativeX11WindowWhereverAnXDisplayIsOffered) {
+TEST_P(BackendChoiceTest, ChoosesX11WhereverAnXDisplayIsOfferedAndWaylandWhereOnlyItIs) {
   if (GetParam().backend) {
     EXPECT_EQ(ChooseBackend(GetParam().environment), *GetParam().backend);
   } else {
@@ -29,11 +29,10 @@ TEST_P(BackendChoiceTest, ChoosesTheNativeX11WindowWhereverAnXDisplayIsOffered) 
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, BackendChoiceTest,
-    testing::Values(ChoiceCase{"XOnly", {":0", "", ""}, Backend::X11},
-                    ChoiceCase{"XAndWayland", {":0", "wayland-0", ""}, Backend::X11},
-                    ChoiceCase{"WaylandOnly", {"", "wayland-0", ""}, Backend::Sdl},
-                    ChoiceCase{"SdlDriverNamed", {":0", "", "x11"}, Backend::Sdl},
-                    ChoiceCase{"Nothing", {"", "", ""}, std::nullopt}),
+    testing::Values(ChoiceCase{"XOnly", {":0", ""}, Backend::X11},
+                    ChoiceCase{"XAndWayland", {":0", "wayland-0"}, Backend::X11},
+                    ChoiceCase{"WaylandOnly", {"", "wayland-0"}, Backend::Wayland},
+                    ChoiceCase{"Nothing", {"", ""}, std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

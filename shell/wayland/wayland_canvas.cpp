@@ -1,0 +1,138 @@
+// Buffers and surfaces of the Wayland window.
+#include "shell/wayland/wayland_canvas.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "shell/picture_area.h"
+#include "shell/platform_error.h"
+#include "shell/sunken_edge.h"
+
+namespace {
+
+constexpr std::size_t kWindowPixels = std::size_t{kClientWidth} * kClientHeight;
+
+// Memory the compositor can map: an anonymous file, gone once both sides let go of it.
+int SharedMemoryFile(std::size_t bytes) {
+  const int fd = memfd_create("qov-frames", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0)
+    throw PlatformError(std::string("cannot make shared memory: ") + std::strerror(errno));
+  if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+    const int error = errno;
+    close(fd);
+    throw PlatformError(std::string("cannot make shared memory: ") + std::strerror(error));
+  }
+  // The compositor may rely on the pool never shrinking under it.
+  fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL);
+  return fd;
+}
+
+}  // namespace
+
+WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor,
+                             wl_shm* shm, std::size_t capacity)
+    : compositor_(compositor), capacity_(capacity + kWindowPixels) {
+  const std::size_t bytes = capacity_ * sizeof(std::uint32_t);
+  const int fd = SharedMemoryFile(bytes);
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (memory == MAP_FAILED) {
+    close(fd);
+    throw PlatformError(std::string("cannot map shared memory: ") + std::strerror(errno));
+  }
+  memory_ = static_cast<std::uint32_t*>(memory);
+  pool_ = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
+  close(fd);
+
+  window_ = wl_compositor_create_surface(compositor_);
+  box_ = wl_compositor_create_surface(compositor_);
+  box_role_ = wl_subcompositor_get_subsurface(subcompositor, box_, window_);
+  // Pointer input goes to the window's surface alone, in its own coordinates.
+  wl_region* nowhere = wl_compositor_create_region(compositor_);
+  wl_surface_set_input_region(box_, nowhere);
+  wl_region_destroy(nowhere);
+  wl_region* whole = wl_compositor_create_region(compositor_);
+  wl_region_add(whole, 0, 0, kClientWidth, kClientHeight);
+  wl_surface_set_opaque_region(window_, whole);
+  wl_region_destroy(whole);
+}
+
+WaylandCanvas::~WaylandCanvas() {
+  for (const auto& [pixels, buffer] : buffers_) wl_buffer_destroy(buffer);
+  wl_subsurface_destroy(box_role_);
+  wl_surface_destroy(box_);
+  wl_surface_destroy(window_);
+  wl_shm_pool_destroy(pool_);
+  munmap(memory_, capacity_ * sizeof(std::uint32_t));
+}
+
+std::span<std::uint32_t> WaylandCanvas::AllocatePixels(std::size_t count) {
+  if (count > capacity_ - used_) throw PlatformError("the frames need more memory than expected");
+  const std::span<std::uint32_t> pixels(memory_ + used_, count);
+  used_ += count;
+  return pixels;
+}
+
+// Shared-memory pixels are little-endian XRGB on every machine.
+void WaylandCanvas::ToDisplayFormat(std::span<std::uint32_t> pixels) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::uint32_t& pixel : pixels) pixel = __builtin_bswap32(pixel);
+  }
+}
+
+void WaylandCanvas::Show(const Picture& picture) {
+  // Frames never change, so a stopped animation costs no drawing at all.
+  if (&picture == shown_) return;
+  ShowBase(picture.base ? *picture.base : picture);
+  ShowBox(picture);
+  wl_surface_commit(window_);
+  shown_ = &picture;
+}
+
+// The window's buffer is the edge around the base picture, made once for each base shown.
+void WaylandCanvas::ShowBase(const Picture& base) {
+  if (&base == shown_base_) return;
+  const std::span<std::uint32_t> window = AllocatePixels(kWindowPixels);
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      std::uint32_t& pixel = window[std::size_t(y * kClientWidth + x)];
+      if (const auto edge = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
+        pixel = *edge;
+        ToDisplayFormat({&pixel, 1});
+      } else {  // the base is in the display's format already
+        pixel = base.pixels[std::size_t((y - kBorderWidth) * kPictureWidth + x - kBorderWidth)];
+      }
+    }
+  }
+  wl_surface_attach(window_, BufferFor(window.data(), kClientWidth, kClientHeight), 0, 0);
+  wl_surface_damage_buffer(window_, 0, 0, kClientWidth, kClientHeight);
+  shown_base_ = &base;
+}
+
+void WaylandCanvas::ShowBox(const Picture& picture) {
+  const Box box = picture.Changed();
+  if (box.empty()) {
+    wl_surface_attach(box_, nullptr, 0, 0);
+  } else {
+    wl_subsurface_set_position(box_role_, box.left + kBorderWidth, box.top + kBorderWidth);
+    wl_surface_attach(box_, BufferFor(picture.pixels.data(), box.width, box.height), 0, 0);
+    wl_surface_damage_buffer(box_, 0, 0, box.width, box.height);
+  }
+  wl_surface_commit(box_);
+}
+
+// The frames' pixels never change once shown, so a buffer the compositor still holds can be
+// shown again without harm.
+wl_buffer* WaylandCanvas::BufferFor(const std::uint32_t* pixels, int width, int height) {
+  auto& buffer = buffers_[pixels];
+  if (!buffer) {
+    const auto offset = static_cast<std::int32_t>((pixels - memory_) * 4);
+    buffer =
+        wl_shm_pool_create_buffer(pool_, offset, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+  }
+  return buffer;
+}

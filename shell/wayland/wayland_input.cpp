@@ -1,0 +1,217 @@
+// Seats, pointers and the cursor on Wayland.
+#include "shell/wayland/wayland_input.h"
+
+#include <linux/input-event-codes.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <string>
+
+#include "shell/platform_error.h"
+
+namespace {
+
+// The seat version whose events the listeners below know, keyboard repeat included.
+constexpr std::uint32_t kSeatVersion = 5;
+
+// libxkbcommon would otherwise write its own complaints on stderr.
+void Silence(xkb_context*, xkb_log_level, const char*, va_list) {}
+
+// Buttons in the classic bit layout: 1 primary, 2 secondary, 4 middle.
+int ButtonBit(std::uint32_t button) {
+  switch (button) {
+    case BTN_LEFT:
+      return 1;
+    case BTN_RIGHT:
+      return 2;
+    case BTN_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int CursorSize() {
+  const char* size = std::getenv("XCURSOR_SIZE");
+  const int value = size ? std::atoi(size) : 0;
+  return value > 0 && value <= 256 ? value : 24;
+}
+
+}  // namespace
+
+const wl_seat_listener WaylandInput::kSeatListener = {
+    .capabilities =
+        [](void* data, wl_seat*, std::uint32_t capabilities) {
+          auto& seat = *static_cast<Seat*>(data);
+          seat.input->UpdateCapabilities(seat, capabilities);
+        },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+const wl_pointer_listener WaylandInput::kPointerListener = {
+    .enter =
+        [](void* self, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+           wl_fixed_t y) {
+          static_cast<WaylandInput*>(self)->Enter(pointer, serial, surface, x, y);
+        },
+    .leave = [](void* self, wl_pointer*, std::uint32_t,
+                wl_surface*) { static_cast<WaylandInput*>(self)->over_window_ = false; },
+    .motion = [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x,
+                 wl_fixed_t y) { static_cast<WaylandInput*>(self)->Motion(x, y); },
+    .button =
+        [](void* self, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+           std::uint32_t state) { static_cast<WaylandInput*>(self)->Button(time, button, state); },
+    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
+WaylandInput::WaylandInput(HandlerCalls& calls, wl_compositor* compositor, wl_shm* shm,
+                           wl_surface* surface)
+    : calls_(calls), compositor_(compositor), shm_(shm), surface_(surface) {
+  xkb_ = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
+  if (!xkb_) throw PlatformError("cannot read the keyboard");
+  xkb_context_set_log_fn(xkb_, Silence);
+}
+
+WaylandInput::~WaylandInput() {
+  while (!seats_.empty()) RemoveSeat(seats_.front().name);
+  if (cursor_surface_) wl_surface_destroy(cursor_surface_);
+  if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
+  xkb_context_unref(xkb_);
+}
+
+void WaylandInput::AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) {
+  Seat& seat = seats_.emplace_back();
+  seat.name = name;
+  seat.input = this;
+  seat.seat = static_cast<wl_seat*>(
+      wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
+  wl_seat_add_listener(seat.seat, &kSeatListener, &seat);
+}
+
+void WaylandInput::RemoveSeat(std::uint32_t name) {
+  const auto seat = std::find_if(seats_.begin(), seats_.end(),
+                                 [name](const Seat& each) { return each.name == name; });
+  if (seat == seats_.end()) return;
+  UpdateCapabilities(*seat, 0);
+  if (wl_seat_get_version(seat->seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+    wl_seat_release(seat->seat);
+  } else {
+    wl_seat_destroy(seat->seat);
+  }
+  seats_.erase(seat);
+}
+
+void WaylandInput::UpdateCapabilities(Seat& seat, std::uint32_t capabilities) {
+  const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+  const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  if (pointer && !seat.pointer) {
+    seat.pointer = wl_seat_get_pointer(seat.seat);
+    wl_pointer_add_listener(seat.pointer, &kPointerListener, this);
+  } else if (!pointer && seat.pointer) {
+    DropPointer(seat);
+  }
+  if (keyboard && !seat.keyboard) {
+    seat.keyboard =
+        std::make_unique<WaylandKeyboard>(wl_seat_get_keyboard(seat.seat), xkb_, calls_, shift_);
+  } else if (!keyboard) {
+    seat.keyboard.reset();
+  }
+}
+
+void WaylandInput::DropPointer(Seat& seat) {
+  if (wl_pointer_get_version(seat.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(seat.pointer);
+  } else {
+    wl_pointer_destroy(seat.pointer);
+  }
+  seat.pointer = nullptr;
+  over_window_ = false;
+  buttons_ = 0;
+}
+
+std::optional<WaylandInput::Clock::time_point> WaylandInput::NextRepeat() const {
+  std::optional<Clock::time_point> next;
+  for (const Seat& seat : seats_) {
+    if (!seat.keyboard) continue;
+    const auto due = seat.keyboard->NextRepeat();
+    if (due && (!next || *due < *next)) next = due;
+  }
+  return next;
+}
+
+void WaylandInput::RepeatKeys(Clock::time_point now) {
+  for (Seat& seat : seats_) {
+    if (seat.keyboard) seat.keyboard->RepeatKeys(now);
+  }
+}
+
+// Only the window's own surface counts: decorations drawn by the client are surfaces too.
+void WaylandInput::Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
+                         wl_fixed_t x, wl_fixed_t y) {
+  over_window_ = surface == surface_;
+  if (!over_window_) return;
+  SetCursor(pointer, serial);
+  Motion(x, y);
+}
+
+void WaylandInput::Motion(wl_fixed_t x, wl_fixed_t y) {
+  // While a button is held the compositor keeps reporting the pointer, wherever it goes.
+  if (!over_window_ && buttons_ == 0) return;
+  x_ = wl_fixed_to_int(x);
+  y_ = wl_fixed_to_int(y);
+  const int px = x_ - kBorderWidth;
+  const int py = y_ - kBorderWidth;
+  if (!IsOverPicture(px, py) && buttons_ == 0) return;
+  calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
+                    .buttons = buttons_,
+                    .shift = shift_,
+                    .at = ToPictureUnits(px, py)});
+}
+
+void WaylandInput::Button(std::uint32_t time, std::uint32_t button, std::uint32_t state) {
+  if (!over_window_ && buttons_ == 0) return;
+  const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  buttons_ = pressed ? buttons_ | ButtonBit(button) : buttons_ & ~ButtonBit(button);
+  if (button != BTN_LEFT) return;
+  const bool over = IsOverPicture(x_ - kBorderWidth, y_ - kBorderWidth);
+  ClickAction action;
+  if (pressed) {
+    press_count_ = presses_.Press(time, x_, y_);
+    action = clicks_.Press(press_count_, over);
+  } else {
+    action = clicks_.Release(press_count_, over);
+  }
+  if (action == ClickAction::DoubleClick)
+    calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
+  if (action == ClickAction::Click) calls_.push_back({.kind = HandlerCall::Kind::Click});
+}
+
+// The user's cursor theme and size, read the first time the pointer comes over the window.
+void WaylandInput::SetCursor(wl_pointer* pointer, std::uint32_t serial) {
+  if (!cursor_looked_for_) {
+    cursor_looked_for_ = true;
+    cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize(), shm_);
+    wl_cursor* cursor = nullptr;
+    for (const char* name : {"default", "left_ptr"}) {
+      if (!cursor && cursor_theme_) cursor = wl_cursor_theme_get_cursor(cursor_theme_, name);
+    }
+    wl_buffer* image = cursor ? wl_cursor_image_get_buffer(cursor->images[0]) : nullptr;
+    if (!image) return;  // the compositor's cursor stays
+    hotspot_x_ = static_cast<std::int32_t>(cursor->images[0]->hotspot_x);
+    hotspot_y_ = static_cast<std::int32_t>(cursor->images[0]->hotspot_y);
+    cursor_surface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_attach(cursor_surface_, image, 0, 0);
+    wl_surface_damage(cursor_surface_, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(cursor_surface_);
+  }
+  if (cursor_surface_)
+    wl_pointer_set_cursor(pointer, serial, cursor_surface_, hotspot_x_, hotspot_y_);
+}

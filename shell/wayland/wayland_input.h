@@ -1,0 +1,80 @@
+// The compositor's seats, each with a pointer and a keyboard that may come and go at any time;
+// their events become handler calls for the next event pump.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <chrono>
+#include <list>
+#include <memory>
+#include <optional>
+
+#include "shell/click_tracker.h"
+#include "shell/press_counter.h"
+#include "shell/wayland/handler_call.h"
+#include "shell/wayland/wayland_keyboard.h"
+
+struct wl_cursor_theme;
+struct xkb_context;
+
+class WaylandInput {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Input on `surface` joins `calls`; the cursor is made from `compositor` and `shm` when the
+  // pointer first enters.
+  WaylandInput(HandlerCalls& calls, wl_compositor* compositor, wl_shm* shm, wl_surface* surface);
+  ~WaylandInput();
+  WaylandInput(const WaylandInput&) = delete;
+  WaylandInput& operator=(const WaylandInput&) = delete;
+
+  // A seat the registry announced, or took away.
+  void AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+  void RemoveSeat(std::uint32_t name);
+
+  // When the next held key repeats, if one does.
+  std::optional<Clock::time_point> NextRepeat() const;
+  void RepeatKeys(Clock::time_point now);
+
+ private:
+  struct Seat {
+    std::uint32_t name = 0;
+    wl_seat* seat = nullptr;
+    wl_pointer* pointer = nullptr;
+    std::unique_ptr<WaylandKeyboard> keyboard;
+    WaylandInput* input = nullptr;
+  };
+  static const wl_seat_listener kSeatListener;
+  static const wl_pointer_listener kPointerListener;
+
+  void UpdateCapabilities(Seat& seat, std::uint32_t capabilities);
+  void DropPointer(Seat& seat);
+  void Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+             wl_fixed_t y);
+  void Motion(wl_fixed_t x, wl_fixed_t y);
+  void Button(std::uint32_t time, std::uint32_t button, std::uint32_t state);
+  void SetCursor(wl_pointer* pointer, std::uint32_t serial);
+
+  HandlerCalls& calls_;
+  wl_compositor* compositor_;
+  wl_shm* shm_;
+  wl_surface* surface_;
+  xkb_context* xkb_ = nullptr;
+  std::list<Seat> seats_;
+
+  // The pointer over the window: where it is (client-area pixels) and which buttons are held.
+  bool over_window_ = false;
+  int x_ = 0;
+  int y_ = 0;
+  int buttons_ = 0;
+  int shift_ = 0;  // of the keyboards' modifiers, as they last changed
+  PressCounter presses_;
+  ClickTracker clicks_;
+  int press_count_ = 0;  // of the last primary press, for its release
+
+  bool cursor_looked_for_ = false;
+  wl_cursor_theme* cursor_theme_ = nullptr;
+  wl_surface* cursor_surface_ = nullptr;
+  std::int32_t hotspot_x_ = 0;
+  std::int32_t hotspot_y_ = 0;
+};

@@ -1,0 +1,224 @@
+// The Wayland window: connection and globals, the wait between ticks with the window's own
+// duties, and the routing of input to the handlers.
+#include "shell/wayland/wayland_window_system.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/platform_error.h"
+#include "shell/process_setup.h"
+#include "shell/qov.h"
+#include "shell/wait_time.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+// libwayland would otherwise write its own complaints on stderr; failures reach the user as
+// the viewer's one line instead.
+void Silence(const char*, va_list) {}
+
+std::string CompositorName() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name && *name ? name : "wayland-0";
+}
+
+// Answers the compositor's liveness check at once, even in the middle of a pause.
+const xdg_wm_base_listener kShellListener = {
+    .ping = [](void*, xdg_wm_base* shell,
+               std::uint32_t serial) { xdg_wm_base_pong(shell, serial); },
+};
+
+}  // namespace
+
+const wl_registry_listener WaylandWindowSystem::kRegistryListener = {
+    .global =
+        [](void* self, wl_registry*, std::uint32_t name, const char* interface,
+           std::uint32_t version) {
+          static_cast<WaylandWindowSystem*>(self)->Bind(name, interface, version);
+        },
+    .global_remove =
+        [](void* data, wl_registry*, std::uint32_t name) {
+          auto& self = *static_cast<WaylandWindowSystem*>(data);
+          if (self.input_) self.input_->RemoveSeat(name);
+          std::erase_if(self.early_seats_, [name](const auto& seat) { return seat.first == name; });
+        },
+};
+
+WaylandWindowSystem::WaylandWindowSystem() {
+  Connect();
+  canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm,
+                  kFrameCount * kPicturePixels);
+  input_.emplace(calls_, globals_.compositor, globals_.shm, canvas_->surface());
+  for (const auto& [name, version] : early_seats_) input_->AddSeat(registry_, name, version);
+  early_seats_.clear();
+  // The first configure is asked for now and arrives while frame 0 is decoded.
+  toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_);
+  Flush();
+  EndOnTerminationSignals();
+  WakeOnTime();
+}
+
+WaylandWindowSystem::~WaylandWindowSystem() {
+  input_.reset();
+  toplevel_.reset();
+  canvas_.reset();
+  wl_display_disconnect(display_);
+}
+
+void WaylandWindowSystem::Connect() {
+  wl_log_set_handler_client(Silence);
+  display_ = wl_display_connect(nullptr);
+  if (!display_) {
+    throw PlatformError("cannot connect to the Wayland compositor '" + CompositorName() +
+                        "': " + std::strerror(errno));
+  }
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &kRegistryListener, this);
+  if (wl_display_roundtrip(display_) < 0) ThrowConnectionLost();
+  RequireGlobals();
+}
+
+void WaylandWindowSystem::Bind(std::uint32_t name, const std::string& interface,
+                               std::uint32_t version) {
+  const auto bind = [&](const wl_interface& type, std::uint32_t highest) {
+    return wl_registry_bind(registry_, name, &type, std::min(version, highest));
+  };
+  if (interface == wl_compositor_interface.name) {
+    // Version 4 damages in buffer coordinates.
+    if (version >= 4)
+      globals_.compositor = static_cast<wl_compositor*>(bind(wl_compositor_interface, 4));
+  } else if (interface == wl_subcompositor_interface.name) {
+    globals_.subcompositor = static_cast<wl_subcompositor*>(bind(wl_subcompositor_interface, 1));
+  } else if (interface == wl_shm_interface.name) {
+    globals_.shm = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
+  } else if (interface == xdg_wm_base_interface.name) {
+    globals_.shell = static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface, 1));
+    xdg_wm_base_add_listener(globals_.shell, &kShellListener, this);
+  } else if (interface == zxdg_decoration_manager_v1_interface.name) {
+    globals_.decorations =
+        static_cast<zxdg_decoration_manager_v1*>(bind(zxdg_decoration_manager_v1_interface, 1));
+  } else if (interface == wl_seat_interface.name) {
+    if (input_) {
+      input_->AddSeat(registry_, name, version);
+    } else {
+      early_seats_.emplace_back(name, version);
+    }
+  }
+}
+
+void WaylandWindowSystem::RequireGlobals() const {
+  const char* missing = !globals_.compositor      ? "wl_compositor (version 4)"
+                        : !globals_.subcompositor ? "wl_subcompositor"
+                        : !globals_.shm           ? "wl_shm"
+                        : !globals_.shell         ? "xdg_wm_base"
+                                                  : nullptr;
+  if (missing) {
+    throw PlatformError("the Wayland compositor '" + CompositorName() + "' offers no " + missing);
+  }
+}
+
+std::span<std::uint32_t> WaylandWindowSystem::AllocatePixels(std::size_t count) {
+  return canvas_->AllocatePixels(count);
+}
+
+void WaylandWindowSystem::ToDisplayFormat(std::span<std::uint32_t> pixels) {
+  canvas_->ToDisplayFormat(pixels);
+}
+
+// The window appears with its first picture: a Wayland surface has no content before.
+void WaylandWindowSystem::ShowWindow() {}
+
+void WaylandWindowSystem::Present(const Picture& picture) {
+  while (!toplevel_->configured()) ReadEvents(std::nullopt);
+  canvas_->Show(picture);
+  Flush();
+}
+
+void WaylandWindowSystem::DispatchPending(QOV& window) {
+  ReadEvents(Clock::now());
+  input_->RepeatKeys(Clock::now());
+  while (!calls_.empty()) {
+    const HandlerCall call = calls_.front();
+    calls_.pop_front();
+    switch (call.kind) {
+      case HandlerCall::Kind::KeyPress:
+        window.OnKeyPress(call.code);
+        break;
+      case HandlerCall::Kind::PointerMove:
+        window.OnPointerMove(call.buttons, call.shift, call.at.X, call.at.Y);
+        break;
+      case HandlerCall::Kind::Click:
+        window.OnClick();
+        break;
+      case HandlerCall::Kind::DoubleClick:
+        window.OnDoubleClick();
+        break;
+      case HandlerCall::Kind::EndProgram:
+        window.EndProgram();
+        break;
+    }
+  }
+}
+
+WindowSystem::Clock::time_point WaylandWindowSystem::Now() {
+  return Clock::now();
+}
+
+// Sleeps on the connection until the deadline, waking for what the compositor sends and for a
+// held key's repeats, so the window's duties are done and input keeps its place in line.
+void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
+  for (;;) {
+    const auto now = Clock::now();
+    input_->RepeatKeys(now);
+    if (now >= deadline) return;
+    ReadEvents(std::min(deadline, input_->NextRepeat().value_or(deadline)));
+  }
+}
+
+void WaylandWindowSystem::ReadEvents(std::optional<Clock::time_point> until) {
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
+  }
+  Flush();
+  pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
+  timespec timeout{};
+  if (until) timeout = ToTimespec(std::max(*until - Clock::now(), Clock::duration::zero()));
+  if (ppoll(&connection, 1, until ? &timeout : nullptr, nullptr) > 0) {
+    if (wl_display_read_events(display_) < 0) ThrowConnectionLost();
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
+}
+
+void WaylandWindowSystem::Flush() {
+  while (wl_display_flush(display_) < 0) {
+    if (errno != EAGAIN) ThrowConnectionLost();
+    // The compositor is behind in reading; wait until it takes more.
+    pollfd connection{wl_display_get_fd(display_), POLLOUT, 0};
+    poll(&connection, 1, -1);
+  }
+}
+
+void WaylandWindowSystem::ThrowConnectionLost() const {
+  const wl_interface* interface = nullptr;
+  std::uint32_t id = 0;
+  if (wl_display_get_error(display_) == EPROTO) {
+    const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    throw PlatformError(std::string("the Wayland compositor refused a request (") +
+                        (interface ? interface->name : "unknown") + " error " +
+                        std::to_string(code) + ")");
+  }
+  throw PlatformError("lost the connection to the Wayland compositor");
+}
+
+void WaylandWindowSystem::End() {
+  // The exit closes the connection, and with it the compositor takes the window away at once.
+  std::_Exit(0);
+}

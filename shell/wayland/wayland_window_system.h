@@ -1,0 +1,67 @@
+// The native Wayland window, spoken to directly through libwayland-client on the program's one
+// thread.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/wayland/handler_call.h"
+#include "shell/wayland/wayland_canvas.h"
+#include "shell/wayland/wayland_input.h"
+#include "shell/wayland/wayland_toplevel.h"
+#include "shell/window_system.h"
+
+struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
+
+class WaylandWindowSystem final : public WindowSystem {
+ public:
+  // Connects to the compositor named by WAYLAND_DISPLAY and gives the window its role; throws
+  // PlatformError on failure.
+  WaylandWindowSystem();
+  ~WaylandWindowSystem() override;
+  WaylandWindowSystem(const WaylandWindowSystem&) = delete;
+  WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
+
+  std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
+  void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
+  void ShowWindow() override;
+  void Present(const Picture& picture) override;
+  void DispatchPending(QOV& window) override;
+  Clock::time_point Now() override;
+  void WaitUntil(Clock::time_point deadline) override;
+  [[noreturn]] void End() override;
+
+ private:
+  struct Globals {
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* shell = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
+  };
+  static const wl_registry_listener kRegistryListener;
+
+  void Connect();
+  void Bind(std::uint32_t name, const std::string& interface, std::uint32_t version);
+  void RequireGlobals() const;
+  // Reads what the compositor has sent, waiting for it until `until` (for ever where none is
+  // given). Its events are taken at once: the window's own duties are done and input joins the
+  // handler calls.
+  void ReadEvents(std::optional<Clock::time_point> until);
+  void Flush();
+  [[noreturn]] void ThrowConnectionLost() const;
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  Globals globals_;
+  HandlerCalls calls_;
+  // Seats announced before the window exists, for its input to take up.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> early_seats_;
+  std::optional<WaylandCanvas> canvas_;
+  std::optional<WaylandToplevel> toplevel_;
+  std::optional<WaylandInput> input_;
+};
