@@ -1,5 +1,5 @@
-// Start-up: exec → the first picture in the window, seen from outside, for the native X11 window,
-// the SDL window and feh showing the same frames, run in turns; and the moments inside the viewer.
+// Start-up: exec → the first picture in the window, seen from outside, for the X11 window and feh
+// showing the same frames, run in turns; and the moments inside the viewer.
 #include <signal.h>
 
 #include <fstream>
@@ -97,8 +97,7 @@ Section MeasureStartUp() {
   const std::string trace_path = "/tmp/qov-bench-trace";
   const std::vector<Contender> contenders{
       {"qov", QOV_TRACED_EXECUTABLE, {}, {{"QOV_TRACE_FILE", trace_path}}, kBorderWidth},
-      {"feh", "/usr/bin/feh", FramePictures(), {}, 0},
-      {"qov, SDL window", QOV_TRACED_EXECUTABLE, {}, {{"SDL_VIDEODRIVER", "x11"}}, kBorderWidth}};
+      {"feh", "/usr/bin/feh", FramePictures(), {}, 0}};
   std::map<std::string, std::vector<double>> seen;
   std::map<std::string, std::vector<double>> since_exec;  // moments inside the X11 viewer
   for (int run = 0; run < kRuns; ++run) {
@@ -125,13 +124,12 @@ Section MeasureStartUp() {
   };
   const double qov = Summarize(seen["qov"]).median;
   const double feh = Summarize(seen["feh"]).median;
-  const double sdl = Summarize(seen["qov, SDL window"]).median;
   const double ratio = qov / feh;
   return {
       "Start-up",
       "Each program is started " + std::to_string(kRuns) +
-          " times, in turns: qov with its native X11 window, feh on the same 18 JPEG files "
-          "(`--slideshow-delay 0.04`) and qov with its SDL window (`SDL_VIDEODRIVER=x11`). "
+          " times, in turns: qov with its X11 window and feh on the same 18 JPEG files "
+          "(`--slideshow-delay 0.04`). "
           "Outside: the time from just before `posix_spawn` until an 8 × 8 patch of the "
           "picture, read back with `XGetImage` every 0.2 ms, shows frame 0 (or frame 1, "
           "which follows it); feh decodes with another library, so its pixels may differ by "
@@ -145,7 +143,5 @@ Section MeasureStartUp() {
        {"exec → frame 0 seen in the window", spread(seen["qov"]), "", true, "from outside"},
        {"feh: exec → first picture seen", spread(seen["feh"]), "", true, "reference"},
        {"qov ÷ feh", Fixed(ratio, 2), "≤ " + Fixed(kRatioBudget, 1), ratio <= kRatioBudget,
-        "medians of the same run"},
-       {"SDL window: exec → frame 0 seen", spread(seen["qov, SDL window"]), "", true,
-        Fixed(sdl / feh, 2) + " × feh; it loads SDL and its libraries at start"}}};
+        "medians of the same run"}}};
 }

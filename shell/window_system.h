@@ -1,5 +1,5 @@
-// The narrow seam between the viewer and a windowing system: the native X11 window, the SDL window,
-// or a scripted fake.
+// The narrow seam between the viewer and a windowing system: the native X11 window, the native
+// Wayland window, or a scripted fake.
 #pragma once
 
 #include <chrono>

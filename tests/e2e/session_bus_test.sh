@@ -1,7 +1,7 @@
 #!/bin/sh
 # The viewer and the session bus: with a private session bus it never asks the screen saver to be
-# inhibited, on the X11 window and on the SDL window; without one it starts none (SDL's D-Bus
-# library would autolaunch one that outlives it), and it leaves no process behind.
+# inhibited; without one it starts none (a D-Bus library would autolaunch one that outlives it),
+# and it leaves no process behind.
 # Usage: session_bus_test.sh <qov executable>; exit status 77 means skipped (a tool is missing).
 set -eu
 qov=$1
@@ -40,7 +40,7 @@ play() {
   wait $viewer || fail "the viewer ($*) ended with status $?"
 }
 
-# Everything said to the screen saver on a private session bus, while both windows play on it.
+# Everything said to the screen saver on a private session bus, while the viewer plays on it.
 if [ "${1:-}" = on-private-bus ]; then
   qov=$2
   log=$(mktemp)
@@ -53,8 +53,7 @@ if [ "${1:-}" = on-private-bus ]; then
     [ $tries -le 100 ] || fail "dbus-monitor did not start watching the bus"
     sleep 0.05
   done
-  play -u SDL_VIDEODRIVER
-  play SDL_VIDEODRIVER=x11
+  play
   if grep -q "member=Inhibit" "$log"; then
     cat "$log" >&2
     fail "the viewer asked the screen saver to be inhibited"
@@ -71,7 +70,6 @@ bus_processes() {
 }
 before=$(mktemp)
 bus_processes >"$before"
-play -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=x11
 play -u DBUS_SESSION_BUS_ADDRESS
 sleep 0.3
 new=$(bus_processes | comm -13 "$before" -)
