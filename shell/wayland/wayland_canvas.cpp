@@ -97,16 +97,24 @@ void WaylandCanvas::Show(const Picture& picture) {
 void WaylandCanvas::ShowBase(const Picture& base) {
   if (&base == shown_base_) return;
   const std::span<std::uint32_t> window = AllocatePixels(kWindowPixels);
+  const auto edge = [&](int x, int y) {
+    std::uint32_t pixel = *SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight);
+    ToDisplayFormat({&pixel, 1});
+    window[std::size_t(y * kClientWidth + x)] = pixel;
+  };
   for (int y = 0; y < kClientHeight; ++y) {
-    for (int x = 0; x < kClientWidth; ++x) {
-      std::uint32_t& pixel = window[std::size_t(y * kClientWidth + x)];
-      if (const auto edge = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight)) {
-        pixel = *edge;
-        ToDisplayFormat({&pixel, 1});
-      } else {  // the base is in the display's format already
-        pixel = base.pixels[std::size_t((y - kBorderWidth) * kPictureWidth + x - kBorderWidth)];
-      }
+    if (y < kBorderWidth) {
+      for (int x = 0; x < kClientWidth; ++x) edge(x, y);
+      continue;
     }
+    for (int x = 0; x < kBorderWidth; ++x) {
+      edge(x, y);
+      edge(kClientWidth - 1 - x, y);
+    }
+    // The base is in the display's format already.
+    std::memcpy(&window[std::size_t(y * kClientWidth + kBorderWidth)],
+                &base.pixels[std::size_t((y - kBorderWidth) * kPictureWidth)],
+                kPictureWidth * sizeof(std::uint32_t));
   }
   wl_surface_attach(window_, BufferFor(window.data(), kClientWidth, kClientHeight), 0, 0);
   wl_surface_damage_buffer(window_, 0, 0, kClientWidth, kClientHeight);

@@ -14,6 +14,7 @@
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -51,6 +52,12 @@ const wl_registry_listener WaylandWindowSystem::kRegistryListener = {
 };
 
 WaylandWindowSystem::WaylandWindowSystem() {
+  // A launcher that shows a busy indication hands over a token; the launch is this process's
+  // alone. Older launchers use the X11 variable.
+  for (const char* variable : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
+    if (const char* token = std::getenv(variable); token && *token) activation_token_ = token;
+    unsetenv(variable);
+  }
   Connect();
   canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm,
                   kFrameCount * kPicturePixels);
@@ -75,8 +82,12 @@ void WaylandWindowSystem::Connect() {
   wl_log_set_handler_client(Silence);
   display_ = wl_display_connect(nullptr);
   if (!display_) {
-    throw PlatformError("cannot connect to the Wayland compositor '" + CompositorName() +
-                        "': " + std::strerror(errno));
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool needs_runtime = CompositorName().front() != '/';
+    throw PlatformError("cannot connect to the Wayland compositor '" + CompositorName() + "': " +
+                        (needs_runtime && (!runtime || *runtime != '/')
+                             ? "XDG_RUNTIME_DIR is not set to a folder"
+                             : std::strerror(errno)));
   }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
@@ -103,6 +114,8 @@ void WaylandWindowSystem::Bind(std::uint32_t name, const std::string& interface,
   } else if (interface == zxdg_decoration_manager_v1_interface.name) {
     globals_.decorations =
         static_cast<zxdg_decoration_manager_v1*>(bind(zxdg_decoration_manager_v1_interface, 1));
+  } else if (interface == xdg_activation_v1_interface.name) {
+    globals_.activation = static_cast<xdg_activation_v1*>(bind(xdg_activation_v1_interface, 1));
   } else if (interface == wl_seat_interface.name) {
     if (input_) {
       input_->AddSeat(registry_, name, version);
@@ -137,7 +150,16 @@ void WaylandWindowSystem::ShowWindow() {}
 void WaylandWindowSystem::Present(const Picture& picture) {
   while (!toplevel_->configured()) ReadEvents(std::nullopt);
   canvas_->Show(picture);
+  if (!activation_token_.empty()) EndLaunchFeedback();
   Flush();
+}
+
+// Activating the window with the launcher's token tells the compositor the launch is done.
+void WaylandWindowSystem::EndLaunchFeedback() {
+  if (globals_.activation) {
+    xdg_activation_v1_activate(globals_.activation, activation_token_.c_str(), canvas_->surface());
+  }
+  activation_token_.clear();
 }
 
 void WaylandWindowSystem::DispatchPending(QOV& window) {

@@ -14,6 +14,7 @@
 #include "shell/wayland/wayland_toplevel.h"
 #include "shell/window_system.h"
 
+struct xdg_activation_v1;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 
@@ -42,12 +43,14 @@ class WaylandWindowSystem final : public WindowSystem {
     wl_shm* shm = nullptr;
     xdg_wm_base* shell = nullptr;
     zxdg_decoration_manager_v1* decorations = nullptr;
+    xdg_activation_v1* activation = nullptr;
   };
   static const wl_registry_listener kRegistryListener;
 
   void Connect();
   void Bind(std::uint32_t name, const std::string& interface, std::uint32_t version);
   void RequireGlobals() const;
+  void EndLaunchFeedback();
   // Reads what the compositor has sent, waiting for it until `until` (for ever where none is
   // given). Its events are taken at once: the window's own duties are done and input joins the
   // handler calls.
@@ -59,6 +62,7 @@ class WaylandWindowSystem final : public WindowSystem {
   wl_registry* registry_ = nullptr;
   Globals globals_;
   HandlerCalls calls_;
+  std::string activation_token_;  // the launcher's, until the first picture is up
   // Seats announced before the window exists, for its input to take up.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> early_seats_;
   std::optional<WaylandCanvas> canvas_;
