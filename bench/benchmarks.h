@@ -9,3 +9,4 @@ Section MeasureCpu();
 Section MeasureMemory();
 Section MeasureResponsiveness();
 Section MeasureAgainstReferences();
+Section MeasureWayland();

@@ -1,4 +1,5 @@
-// Runs every benchmark under the test X server and writes docs/performance.md.
+// Runs every benchmark under the test X server (and the Wayland ones in a sway of their own) and
+// writes docs/performance.md.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
                 {"responsiveness", MeasureResponsiveness},
                 {"memory", MeasureMemory},
                 {"cpu", MeasureCpu},
-                {"references", MeasureAgainstReferences}};
+                {"references", MeasureAgainstReferences},
+                {"wayland", MeasureWayland}};
   try {
     std::vector<Section> sections;
     for (const auto& group : groups) {

@@ -13,16 +13,6 @@
 
 using namespace std::chrono_literals;
 
-// The built-in frames, decoded as the program decodes them.
-const DecodedFrameSet& DecodedFrames();
-
-// True when every pixel of the capture that lies over the picture shows the frame's pixel there;
-// the capture's top-left pixel is at (client_x, client_y) of the window's client area.
-bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame);
-
-// The frame a capture of the whole client area shows, or -1 when it is none of them.
-int FrameIn(const Capture& capture);
-
 class RunningViewer {
  public:
   // Starts the viewer and returns once playback has begun (frame 1 is shown). A DISPLAY among the

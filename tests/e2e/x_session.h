@@ -7,18 +7,11 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct Capture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
-
-  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
-};
+#include "tests/e2e/capture.h"
 
 class XSession {
  public:

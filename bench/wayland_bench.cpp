@@ -1,0 +1,234 @@
+// The Wayland window under a headless sway of the benchmark's own, beside imv (a Wayland image
+// viewer) showing the same 18 frames: start-up, CPU per picture and memory, the viewer's and the
+// compositor's together.
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "bench/benchmarks.h"
+#include "bench/frame_files.h"
+#include "bench/process_stats.h"
+#include "bench/pump_counter.h"
+#include "bench/statistics.h"
+#include "bench/sway_events.h"
+#include "shell/picture_area.h"
+#include "shell/qov.h"
+#include "tests/e2e/viewer_process.h"
+#include "tests/e2e/wayland/private_compositor.h"
+#include "tests/e2e/wayland/sway_tree.h"
+#include "tests/e2e/wayland/virtual_input.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+constexpr int kStartRuns = 15;
+constexpr int kRepeats = 3;
+constexpr double kCpuBudget = 0.15;   // ms per picture, viewer and compositor together
+constexpr double kMemoryBudget = 12;  // MB
+
+std::chrono::seconds MeasuringTime() {
+  return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
+}
+
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+std::vector<std::string> FrameFiles(std::vector<std::string> options) {
+  for (int frame = 0; frame < kFrameCount; ++frame) options.push_back(FramePath(frame));
+  return options;
+}
+
+const char kImv[] = "/usr/bin/imv-wayland";
+
+struct Contender {
+  std::string name;
+  std::string executable;
+  std::vector<std::string> arguments;
+  std::optional<std::pair<int, int>> pointer;  // a pixel of the picture, for qov's speed
+};
+
+struct Sample {
+  double cpu_per_picture;   // ms, program and compositor
+  double compositor_share;  // of that, the compositor's
+  double pictures_per_second;
+  double pss;     // MB: the program's proportional set size plus the compositor's growth in it
+  double growth;  // MB: the compositor's growth in resident size
+};
+
+std::map<std::string, double> ReadTrace(const std::string& path) {
+  std::map<std::string, double> moments;
+  std::ifstream trace(path);
+  std::string name;
+  long long value = 0;
+  while (trace >> name >> value) moments[name] = double(value);
+  return moments;
+}
+
+SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
+  for (const auto give_up = Clock::now() + 5s; Clock::now() < give_up;) {
+    const auto tree = compositor.Swaymsg({"-t", "get_tree", "-r"});
+    if (const auto window = FindWindowOf(tree, pid); window && window->width > 0) return *window;
+    std::this_thread::sleep_for(20ms);
+  }
+  throw std::runtime_error("the window did not appear in sway");
+}
+
+Sample Measure(const Contender& contender) {
+  PrivateCompositor compositor;
+  VirtualInput input(compositor);  // before the program, so that its seat has a pointer
+  input.MoveTo(0, 0);
+  std::this_thread::sleep_for(300ms);
+  const pid_t sway = compositor.pid();
+  const double sway_pss_before = MemoryMegabytes(sway, "smaps_rollup", "Pss");
+  const double sway_rss_before = MemoryMegabytes(sway, "status", "VmRSS");
+  SwayEvents events(compositor.ipc_socket());
+  PumpCounter ticks;
+  auto environment = compositor.Environment();
+  environment["QOV_COUNTER_FILE"] = ticks.path();
+  ViewerProcess program(environment, contender.executable, contender.arguments);
+  const SwayWindow window = WaitForWindow(compositor, program.pid());
+  if (contender.pointer) {
+    const auto [px, py] = *contender.pointer;
+    std::this_thread::sleep_for(300ms);  // past loading, when playback takes over
+    input.MoveTo(window.x + kBorderWidth + px + 1, window.y + kBorderWidth + py + 1);
+    input.MoveTo(window.x + kBorderWidth + px, window.y + kBorderWidth + py);
+  }
+  std::this_thread::sleep_for(1500ms);  // past the pause that was running
+
+  Sample sample{};
+  const double program_before = CpuSeconds(program.pid());
+  const double sway_before = CpuSeconds(sway);
+  const long long ticks_before = ticks.Read();
+  const auto start = Clock::now();
+  const auto end = start + MeasuringTime();
+  // qov counts its own ticks; imv's pictures are its title's changes, which name each file.
+  const double pictures = contender.pointer ? [&] {
+    std::this_thread::sleep_until(end);
+    return double(ticks.Read() - ticks_before);
+  }()
+                                            : double(events.CountTitleChanges(program.pid(), end));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double sway_cpu = CpuSeconds(sway) - sway_before;
+  const double cpu = CpuSeconds(program.pid()) - program_before + sway_cpu;
+  sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
+  sample.compositor_share = cpu > 0 ? sway_cpu / cpu : 0;
+  sample.pictures_per_second = pictures / seconds;
+  sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
+               MemoryMegabytes(sway, "smaps_rollup", "Pss") - sway_pss_before;
+  sample.growth = MemoryMegabytes(sway, "status", "VmRSS") - sway_rss_before;
+  program.Signal(SIGKILL);
+  program.WaitForExit(3s);
+  return sample;
+}
+
+// exec → the window mapped (sway maps it on the commit that brings its first picture), for qov
+// and imv in turns; and qov's own moments.
+std::vector<Row> MeasureWaylandStartUp() {
+  PrivateCompositor compositor;
+  SwayEvents events(compositor.ipc_socket());
+  const std::string trace_path = "/tmp/qov-bench-wayland-trace";
+  std::map<std::string, std::vector<double>> mapped, moments;
+  for (int run = 0; run < kStartRuns; ++run) {
+    for (const bool qov : {true, false}) {
+      auto environment = compositor.Environment();
+      if (qov) environment["QOV_TRACE_FILE"] = trace_path;
+      const auto exec = Clock::now();
+      const auto exec_ns = double(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(exec.time_since_epoch()).count());
+      ViewerProcess program(environment, qov ? QOV_TRACED_EXECUTABLE : kImv,
+                            qov ? std::vector<std::string>{} : FrameFiles({}));
+      const auto seen = events.WaitForNewWindow(program.pid(), exec + 5s);
+      if (!seen) throw std::runtime_error("a window did not appear in sway");
+      mapped[qov ? "qov" : "imv"].push_back(Milliseconds(*seen - exec));
+      program.Signal(SIGTERM);
+      program.WaitForExit(3s);
+      if (!qov) continue;
+      for (const auto& [moment, ns] : ReadTrace(trace_path)) {
+        moments[moment].push_back((ns - exec_ns) / 1e6);
+      }
+      std::remove(trace_path.c_str());
+    }
+  }
+  const auto spread = [](const std::vector<double>& values) {
+    const Summary s = Summarize(values);
+    return WithSpread(s.median, s.low, s.high, 1) + " ms";
+  };
+  const double ratio = Summarize(mapped["qov"]).median / Summarize(mapped["imv"]).median;
+  return {{"Wayland: exec → window created", spread(moments["window_created"]), "", true,
+           "connection, globals, shared memory, surfaces and the toplevel's first commit"},
+          {"Wayland: exec → frame 0 committed", spread(moments["first_present"]), "", true,
+           "inside: after the compositor's first configure"},
+          {"Wayland: exec → window mapped with frame 0", spread(mapped["qov"]), "", true,
+           "sway's window event, heard on its IPC socket"},
+          {"imv: exec → window mapped", spread(mapped["imv"]), "", true,
+           "reference; imv may map its window before its picture is decoded"},
+          {"qov ÷ imv", Fixed(ratio, 2), "≤ 0.6", ratio <= 0.6, "medians of the same run"}};
+}
+
+}  // namespace
+
+Section MeasureWayland() {
+  if (const std::string missing = PrivateCompositor::MissingTools(); !missing.empty()) {
+    return {"Wayland", "Not measured: " + missing, {}};
+  }
+  std::vector<Row> rows = MeasureWaylandStartUp();
+  const std::vector<Contender> contenders{
+      {"qov, pointer at the bottom-right", QOV_TRACED_EXECUTABLE, {}, std::pair{511, 383}},
+      {"qov, pointer at the top-left", QOV_TRACED_EXECUTABLE, {}, std::pair{0, 0}},
+      {"imv (the same JPEG files, 0.04 s slideshow)", kImv, FrameFiles({"-t", "0.04"}), {}}};
+  std::vector<Summary> cpu, memory;
+  for (const Contender& contender : contenders) {
+    std::vector<double> cpus, shares, pss, rate, growth;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      const Sample sample = Measure(contender);
+      cpus.push_back(sample.cpu_per_picture);
+      shares.push_back(sample.compositor_share);
+      pss.push_back(sample.pss);
+      rate.push_back(sample.pictures_per_second);
+      growth.push_back(sample.growth);
+    }
+    cpu.push_back(Summarize(cpus));
+    memory.push_back(Summarize(pss));
+    const bool qov = contender.pointer.has_value();
+    const bool cpu_met = !qov || (cpu.back().median <= kCpuBudget);
+    const bool memory_met = !qov || (memory.back().median <= kMemoryBudget);
+    rows.push_back({contender.name + ": CPU per picture (viewer + sway)",
+                    WithSpread(cpu.back().median, cpu.back().low, cpu.back().high, 3) + " ms",
+                    qov ? "≤ " + Fixed(kCpuBudget, 2) + " ms, below imv" : "", cpu_met,
+                    Fixed(Summarize(rate).median, 0) + " pictures/s; sway's part " +
+                        Fixed(100 * Summarize(shares).median, 0) + " %"});
+    rows.push_back(
+        {contender.name + ": memory (PSS of viewer + sway growth)",
+         WithSpread(memory.back().median, memory.back().low, memory.back().high, 1) + " MB",
+         qov ? "≤ " + Fixed(kMemoryBudget, 0) + " MB, below imv" : "", memory_met,
+         "sway's growth in resident size " + Fixed(Summarize(growth).median, 1) + " MB"});
+  }
+  // Each qov row also below the reference measured in the same run.
+  const std::size_t reference = contenders.size() - 1;
+  const std::size_t first = rows.size() - 2 * contenders.size();
+  for (std::size_t at = 0; at < reference; ++at) {
+    rows[first + 2 * at].met = rows[first + 2 * at].met && cpu[at].median < cpu[reference].median;
+    rows[first + 2 * at + 1].met =
+        rows[first + 2 * at + 1].met && memory[at].median < memory[reference].median;
+  }
+  return {"Wayland",
+          "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "
+          "Start-up: qov and imv (a Wayland image viewer, on the same 18 JPEG files) are started " +
+              std::to_string(kStartRuns) +
+              " times in turns; the window is seen when sway announces it on its IPC socket, "
+              "which it does on the commit that brings the window's first picture. CPU and "
+              "memory: each program plays for " +
+              std::to_string(MeasuringTime().count()) + " s, " + std::to_string(kRepeats) +
+              " times, each time alone with a fresh sway; the pointer comes from a virtual "
+              "pointer. qov counts its ticks; imv's pictures are its title's changes (it names "
+              "the file shown). CPU is the program's and sway's (`schedstat`), memory the "
+              "program's PSS plus sway's growth in it.",
+          rows};
+}

@@ -1,0 +1,26 @@
+// A picture read back from the screen, and which of the built-in frames it shows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frames/frame_set.h"
+#include "shell/picture.h"
+
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
+
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
+};
+
+// The built-in frames, decoded as the program decodes them.
+const DecodedFrameSet& DecodedFrames();
+
+// True when every pixel of the capture that lies over the picture shows the frame's pixel there;
+// the capture's top-left pixel is at (client_x, client_y) of the window's client area.
+bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame);
+
+// The frame a capture of the whole client area shows, or -1 when it is none of them.
+int FrameIn(const Capture& capture);

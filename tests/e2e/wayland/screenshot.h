@@ -1,0 +1,9 @@
+// Pictures of the compositor's output, taken with grim.
+#pragma once
+
+#include "tests/e2e/capture.h"
+
+class PrivateCompositor;
+
+// The pixels of the output's rectangle at (x, y); throws when grim fails.
+Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height);

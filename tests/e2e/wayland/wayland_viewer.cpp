@@ -1,0 +1,104 @@
+// The viewer seen through sway's tree and grim.
+#include "tests/e2e/wayland/wayland_viewer.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "shell/picture_area.h"
+#include "tests/e2e/capture.h"
+#include "tests/e2e/wayland/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::map<std::string, std::string> Merged(std::map<std::string, std::string> base,
+                                          const std::map<std::string, std::string>& changes) {
+  for (const auto& [name, value] : changes) base[name] = value;
+  return base;
+}
+
+}  // namespace
+
+WaylandViewer::WaylandViewer(const PrivateCompositor& compositor_,
+                             const std::map<std::string, std::string>& environment)
+    : compositor(compositor_), process(Merged(compositor_.Environment(), environment)) {
+  DecodedFrames();
+  // sway may still move a new window once it is in the tree: it is read again until it shows
+  // the picture where it says.
+  const auto deadline = Clock::now() + 5s;
+  while (Clock::now() < deadline && !process.WaitForExit(0ms)) {
+    if (const auto found =
+            FindWindowOf(compositor.Swaymsg({"-t", "get_tree", "-r"}), process.pid())) {
+      window = *found;
+      if (ShownFrame() == 1) return;
+    } else {
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  throw std::runtime_error("playback did not start in the viewer's window: " + process.Stderr());
+}
+
+SwayWindow WaylandViewer::Window() const {
+  return FindWindowOf(compositor.Swaymsg({"-t", "get_tree", "-r"}), process.pid())
+      .value_or(SwayWindow{});
+}
+
+int WaylandViewer::ScreenX(int px) const {
+  return window.x + kBorderWidth + px;
+}
+
+int WaylandViewer::ScreenY(int py) const {
+  return window.y + kBorderWidth + py;
+}
+
+int WaylandViewer::ShownFrame() const {
+  return FrameIn(Screenshot(compositor, window.x, window.y, window.width, window.height));
+}
+
+bool WaylandViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  while (ShownFrame() != frame) {
+    if (Clock::now() >= deadline) return false;
+  }
+  return true;
+}
+
+int WaylandViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const int shown = ShownFrame();
+    if (shown != frame && shown != -1) return shown;
+    if (Clock::now() >= deadline) return -1;
+  }
+}
+
+int WaylandViewer::WaitForStableFrame(std::chrono::milliseconds quiet,
+                                      std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  int frame = ShownFrame();
+  auto since = Clock::now();
+  while (Clock::now() < deadline) {
+    const int shown = ShownFrame();
+    const auto now = Clock::now();
+    if (shown != frame) {
+      frame = shown;
+      since = now;
+    } else if (frame != -1 && now - since >= quiet) {
+      return frame;
+    }
+  }
+  return -1;
+}
+
+void WaylandViewer::WaitForChanges(int count, std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (int shown = ShownFrame(); count > 0 && Clock::now() < deadline; --count) {
+    shown = WaitForFrameOtherThan(
+        shown, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  }
+}
+
+void WaylandViewer::RequestClose() const {
+  compositor.Swaymsg({"[pid=" + std::to_string(process.pid()) + "]", "kill"});
+}
