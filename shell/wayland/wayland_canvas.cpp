@@ -62,6 +62,7 @@ WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcom
 }
 
 WaylandCanvas::~WaylandCanvas() {
+  if (drawn_) wl_callback_destroy(drawn_);
   for (const auto& [pixels, buffer] : buffers_) wl_buffer_destroy(buffer);
   wl_subsurface_destroy(box_role_);
   wl_surface_destroy(box_);
@@ -84,13 +85,32 @@ void WaylandCanvas::ToDisplayFormat(std::span<std::uint32_t> pixels) {
   }
 }
 
+const wl_callback_listener WaylandCanvas::kFrameListener = {
+    .done =
+        [](void* self, wl_callback* callback, std::uint32_t) {
+          wl_callback_destroy(callback);
+          auto& canvas = *static_cast<WaylandCanvas*>(self);
+          canvas.drawn_ = nullptr;
+          canvas.Commit();
+        },
+};
+
+// A tick may come hundreds of times between two of the screen's refreshes; only the picture the
+// screen will show is handed to the compositor, at most once a refresh.
 void WaylandCanvas::Show(const Picture& picture) {
+  wanted_ = &picture;
+  if (!drawn_) Commit();
+}
+
+void WaylandCanvas::Commit() {
   // Frames never change, so a stopped animation costs no drawing at all.
-  if (&picture == shown_) return;
-  ShowBase(picture.base ? *picture.base : picture);
-  ShowBox(picture);
+  if (wanted_ == shown_) return;
+  ShowBase(wanted_->base ? *wanted_->base : *wanted_);
+  ShowBox(*wanted_);
+  drawn_ = wl_surface_frame(window_);
+  wl_callback_add_listener(drawn_, &kFrameListener, this);
   wl_surface_commit(window_);
-  shown_ = &picture;
+  shown_ = wanted_;
 }
 
 // The window's buffer is the edge around the base picture, made once for each base shown.

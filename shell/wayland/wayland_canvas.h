@@ -28,10 +28,14 @@ class WaylandCanvas final : public PixelStore {
   // The window's surface, which the window's role and input are tied to.
   wl_surface* surface() const { return window_; }
 
-  // Shows the picture: both surfaces change together at the window's commit.
+  // Shows the picture: both surfaces change together at the window's commit. While the
+  // compositor has not yet drawn the last picture, the newest one waits until it is ready.
   void Show(const Picture& picture);
 
  private:
+  static const wl_callback_listener kFrameListener;
+
+  void Commit();
   void ShowBase(const Picture& base);
   void ShowBox(const Picture& picture);
   // The buffer whose pixels are these, made the first time they are shown.
@@ -46,6 +50,9 @@ class WaylandCanvas final : public PixelStore {
   wl_surface* box_ = nullptr;     // the box where the shown frame differs from the base
   wl_subsurface* box_role_ = nullptr;
   std::map<const std::uint32_t*, wl_buffer*> buffers_;
+  const Picture* wanted_ = nullptr;
   const Picture* shown_ = nullptr;
+  // Until the compositor has drawn the last picture committed, its word that it has.
+  wl_callback* drawn_ = nullptr;
   const Picture* shown_base_ = nullptr;
 };
