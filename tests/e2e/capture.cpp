@@ -1,7 +1,10 @@
 // Matching captures against the built-in frames.
 #include "tests/e2e/capture.h"
 
+#include <thread>
+
 #include "shell/picture_area.h"
+#include "shell/sunken_edge.h"
 
 const DecodedFrameSet& DecodedFrames() {
   static const DecodedFrameSet frames(BuiltInFrameRecords());
@@ -24,4 +27,35 @@ int FrameIn(const Capture& capture) {
     if (CaptureShows(capture, 0, 0, DecodedFrames()[std::size_t(frame)])) return frame;
   }
   return -1;
+}
+
+int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseconds quiet,
+                       std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
+  int frame = shown();
+  auto since = Clock::now();
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int now_shown = shown();
+    const auto now = Clock::now();
+    if (now_shown != frame) {
+      frame = now_shown;
+      since = now;
+    } else if (frame != -1 && now - since >= quiet) {
+      return frame;
+    }
+  }
+  return -1;
+}
+
+bool HasSunkenEdge(const Capture& capture) {
+  if (capture.width != kClientWidth || capture.height != kClientHeight) return false;
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const auto edge = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight);
+      if (edge && capture.At(x, y) != (*edge & 0xFFFFFF)) return false;
+    }
+  }
+  return true;
 }

@@ -1,7 +1,9 @@
 // A picture read back from the screen, and which of the built-in frames it shows.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "frames/frame_set.h"
@@ -24,3 +26,11 @@ bool CaptureShows(const Capture& capture, int client_x, int client_y, const Pict
 
 // The frame a capture of the whole client area shows, or -1 when it is none of them.
 int FrameIn(const Capture& capture);
+
+// Calls `shown` (the frame on screen, or -1) until it returns the same frame for `quiet`; returns
+// that frame, or -1 after the timeout.
+int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseconds quiet,
+                       std::chrono::milliseconds timeout);
+
+// Whether a capture of the whole client area has the sunken edge on its top, left and right.
+bool HasSunkenEdge(const Capture& capture);

@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "shell/sunken_edge.h"
 #include "shell/window_title.h"
 #include "tests/e2e/running_viewer.h"
 
@@ -32,13 +31,7 @@ TEST(ViewerWindowTest, HasItsTitleSizeOneThreadAndASunkenEdge) {
 
   ASSERT_NE(viewer.WaitForFrameOtherThan(-1, 2s), -1);
   const Capture capture = viewer.x.Grab(viewer.window);
-  const auto rgb = [](std::uint32_t color) { return color & 0xFFFFFF; };
-  for (int y : {0, 200, 385}) EXPECT_EQ(capture.At(0, y), rgb(kEdgeShadow)) << y;
-  for (int y : {0, 200, 385}) EXPECT_EQ(capture.At(515, y), rgb(kEdgeHighlight)) << y;
-  for (int x : {1, 300, 514}) EXPECT_EQ(capture.At(x, 0), rgb(kEdgeShadow)) << x;
-  for (int x : {1, 300, 513}) EXPECT_EQ(capture.At(x, 1), rgb(kEdgeDarkShadow)) << x;
-  for (int y : {1, 200, 385}) EXPECT_EQ(capture.At(1, y), rgb(kEdgeDarkShadow)) << y;
-  for (int y : {1, 200, 385}) EXPECT_EQ(capture.At(514, y), rgb(kEdgeLight)) << y;
+  EXPECT_TRUE(HasSunkenEdge(capture));
 }
 
 TEST(ViewerPlaybackTest, ShowsFrameOneRightAfterLoadingThenOneFramePerSecond) {

@@ -53,21 +53,7 @@ void RunningViewer::Type(KeySym key) {
 
 int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int frame = viewer.ShownFrame();
-  auto since = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(2ms);
-    const int shown = viewer.ShownFrame();
-    const auto now = std::chrono::steady_clock::now();
-    if (shown != frame) {
-      frame = shown;
-      since = now;
-    } else if (frame != -1 && now - since >= quiet) {
-      return frame;
-    }
-  }
-  return -1;
+  return WaitForStableFrame([&viewer] { return viewer.ShownFrame(); }, quiet, timeout);
 }
 
 Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds timeout) {

@@ -13,30 +13,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
-namespace {
-
-std::vector<std::string> ChangedEnvironment(const std::map<std::string, std::string>& changes) {
-  std::map<std::string, std::string> variables;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    const auto equals = text.find('=');
-    if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
-  }
-  if (const char* display = std::getenv("QOV_E2E_DISPLAY")) variables["DISPLAY"] = display;
-  for (const auto& [name, value] : changes) {
-    if (value.empty())
-      variables.erase(name);
-    else
-      variables[name] = value;
-  }
-  std::vector<std::string> result;
-  for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
-  return result;
-}
-
-}  // namespace
+#include "tests/e2e/child_environment.h"
 
 ViewerProcess::ViewerProcess(const std::map<std::string, std::string>& environment,
                              const std::string& executable,
@@ -58,17 +35,15 @@ ViewerProcess::ViewerProcess(const std::map<std::string, std::string>& environme
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> variables = ChangedEnvironment(environment);
-  std::vector<char*> envp;
-  for (auto& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  // The test display, unless the test names another.
+  auto changes = environment;
+  const char* display = std::getenv("QOV_E2E_DISPLAY");
+  if (display && !changes.contains("DISPLAY")) changes["DISPLAY"] = display;
+  std::vector<std::string> variables = ChangedEnvironment(changes);
   std::vector<std::string> words{executable};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int error =
-      posix_spawn(&pid_, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int error = posix_spawn(&pid_, executable.c_str(), &actions, &attributes,
+                                Pointers(words).data(), Pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(stderr_fd);

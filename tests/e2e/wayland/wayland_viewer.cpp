@@ -75,20 +75,7 @@ int WaylandViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds ti
 
 int WaylandViewer::WaitForStableFrame(std::chrono::milliseconds quiet,
                                       std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  int frame = ShownFrame();
-  auto since = Clock::now();
-  while (Clock::now() < deadline) {
-    const int shown = ShownFrame();
-    const auto now = Clock::now();
-    if (shown != frame) {
-      frame = shown;
-      since = now;
-    } else if (frame != -1 && now - since >= quiet) {
-      return frame;
-    }
-  }
-  return -1;
+  return ::WaitForStableFrame([this] { return ShownFrame(); }, quiet, timeout);
 }
 
 void WaylandViewer::WaitForChanges(int count, std::chrono::milliseconds timeout) const {

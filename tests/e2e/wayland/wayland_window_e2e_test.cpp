@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "shell/picture_area.h"
-#include "shell/sunken_edge.h"
 #include "shell/window_title.h"
 #include "tests/e2e/wayland/nested_weston.h"
 #include "tests/e2e/wayland/ping_log.h"
@@ -72,13 +71,7 @@ TEST_F(WaylandWindowTest, FloatsAtItsOneSizeWithItsTitleAppIdSunkenEdgeAndOneThr
   EXPECT_EQ(viewer.process.StatusValue("Threads"), 1);
 
   const Capture capture = Screenshot(*compositor, window.x, window.y, 516, 386);
-  const auto rgb = [](std::uint32_t color) { return color & 0xFFFFFF; };
-  for (int y : {0, 200, 385}) EXPECT_EQ(capture.At(0, y), rgb(kEdgeShadow)) << y;
-  for (int y : {0, 200, 385}) EXPECT_EQ(capture.At(515, y), rgb(kEdgeHighlight)) << y;
-  for (int x : {1, 300, 514}) EXPECT_EQ(capture.At(x, 0), rgb(kEdgeShadow)) << x;
-  for (int x : {1, 300, 513}) EXPECT_EQ(capture.At(x, 1), rgb(kEdgeDarkShadow)) << x;
-  for (int y : {1, 200, 385}) EXPECT_EQ(capture.At(1, y), rgb(kEdgeDarkShadow)) << y;
-  for (int y : {1, 200, 385}) EXPECT_EQ(capture.At(514, y), rgb(kEdgeLight)) << y;
+  EXPECT_TRUE(HasSunkenEdge(capture));
 }
 
 TEST_F(WaylandWindowTest, ShowsFrameOneRightAfterLoadingThenOneFramePerSecondForward) {
