@@ -202,6 +202,24 @@ bool WaitForLogged(const ViewerProcess& viewer, const std::string& text,
   return true;
 }
 
+class WaylandLaunchTest : public WaylandWindowTest,
+                          public testing::WithParamInterface<const char*> {};
+
+// A launcher's busy indication ends when the window, once it shows its first picture, is
+// activated with the launcher's token, whichever variable brought it.
+TEST_P(WaylandLaunchTest, EndsTheLaunchersBusyIndicationOnceItsPictureIsUp) {
+  auto environment = compositor->Environment();
+  environment[GetParam()] = "qov-test-token";
+  environment["WAYLAND_DEBUG"] = "1";
+  ViewerProcess viewer(environment);
+  ASSERT_TRUE(WaitForLogged(viewer, ".activate(\"qov-test-token\"", 3s)) << viewer.Stderr();
+  const std::string log = viewer.Stderr();
+  EXPECT_LT(log.find(".attach("), log.find(".activate(")) << "activated before its picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, WaylandLaunchTest,
+                         testing::Values("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"));
+
 // sway pings a client only as its window is made; weston's desktop shell pings it each time the
 // pointer enters its window, so the viewer runs in a weston inside the sway for this.
 TEST_F(WaylandWindowTest, AnswersPingsAtOnceDuringTheStartingPause) {
