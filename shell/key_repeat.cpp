@@ -1,13 +1,18 @@
 // The schedule of a held key's repeats.
 #include "shell/key_repeat.h"
 
+#include <algorithm>
+
 void KeyRepeat::SetTiming(std::int32_t rate, std::int32_t delay_ms) {
   repeats_ = rate > 0;
   if (!repeats_) {
     next_.reset();
     return;
   }
-  interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+  // More than a thousand a second is no repeat anyone can use; left unbounded, the interval
+  // could even round to nothing.
+  interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+              std::min(rate, std::int32_t{1000});
   delay_ = std::chrono::milliseconds(delay_ms > 0 ? delay_ms : 0);
 }
 

@@ -1,25 +1,19 @@
 // Keymap, key translation and key repeat for a Wayland keyboard.
 #include "shell/wayland/wayland_keyboard.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cstring>
-
 #include "shell/character_code.h"
+#include "shell/wayland/keymap_text.h"
 
 namespace {
 
-// The keymap arrives as text in memory the compositor shares; it is read, never written.
 xkb_keymap* KeymapFrom(xkb_context* context, int fd, std::uint32_t size) {
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (text == MAP_FAILED) return nullptr;
-  xkb_keymap* keymap = xkb_keymap_new_from_buffer(
-      context, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-      XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  munmap(text, size);
-  return keymap;
+  const auto text = ReadKeymapText(fd, size);
+  if (!text) return nullptr;
+  return xkb_keymap_new_from_buffer(context, text->data(), text->size(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
 }
 
 // Evdev key codes are xkb's less 8.

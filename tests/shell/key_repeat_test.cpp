@@ -50,6 +50,12 @@ TEST(KeyRepeatTest, ARateOfZeroOrLostFocusRepeatsNothing) {
   EXPECT_EQ(focus_lost.TakeDue(kStart + 10s), 0);
 }
 
+TEST(KeyRepeatTest, AnAbsurdRateRepeatsAThousandTimesASecondAtMost) {
+  KeyRepeat repeat = Repeating(INT32_MAX, 0);
+  repeat.Press(17, kStart);
+  EXPECT_EQ(repeat.TakeDue(kStart + 1s), 1001);
+}
+
 TEST(KeyRepeatTest, TurningRepeatOffEndsARepeatUnderWay) {
   KeyRepeat repeat = Repeating(25, 600);
   repeat.Press(17, kStart);
