@@ -36,7 +36,7 @@ int SharedMemoryFile(std::size_t bytes) {
 
 WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor,
                              wl_shm* shm, std::size_t capacity)
-    : compositor_(compositor), capacity_(capacity + kWindowPixels) {
+    : capacity_(capacity + kWindowPixels) {
   const std::size_t bytes = capacity_ * sizeof(std::uint32_t);
   const int fd = SharedMemoryFile(bytes);
   void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -48,14 +48,14 @@ WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcom
   pool_ = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
   close(fd);
 
-  window_ = wl_compositor_create_surface(compositor_);
-  box_ = wl_compositor_create_surface(compositor_);
+  window_ = wl_compositor_create_surface(compositor);
+  box_ = wl_compositor_create_surface(compositor);
   box_role_ = wl_subcompositor_get_subsurface(subcompositor, box_, window_);
   // Pointer input goes to the window's surface alone, in its own coordinates.
-  wl_region* nowhere = wl_compositor_create_region(compositor_);
+  wl_region* nowhere = wl_compositor_create_region(compositor);
   wl_surface_set_input_region(box_, nowhere);
   wl_region_destroy(nowhere);
-  wl_region* whole = wl_compositor_create_region(compositor_);
+  wl_region* whole = wl_compositor_create_region(compositor);
   wl_region_add(whole, 0, 0, kClientWidth, kClientHeight);
   wl_surface_set_opaque_region(window_, whole);
   wl_region_destroy(whole);

@@ -41,7 +41,6 @@ class WaylandCanvas final : public PixelStore {
   // The buffer whose pixels are these, made the first time they are shown.
   wl_buffer* BufferFor(const std::uint32_t* pixels, int width, int height);
 
-  wl_compositor* compositor_;
   wl_shm_pool* pool_ = nullptr;
   std::uint32_t* memory_ = nullptr;
   std::size_t capacity_ = 0;  // in pixels

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/platform_error.h"
+#include "shell/wayland/release_proxy.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ const wl_pointer_listener WaylandInput::kPointerListener = {
           static_cast<WaylandInput*>(self)->Enter(pointer, serial, surface, x, y);
         },
     .leave = [](void* self, wl_pointer*, std::uint32_t,
-                wl_surface*) { static_cast<WaylandInput*>(self)->over_window_ = false; },
+                wl_surface*) { static_cast<WaylandInput*>(self)->Leave(); },
     .motion = [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x,
                  wl_fixed_t y) { static_cast<WaylandInput*>(self)->Motion(x, y); },
     .button =
@@ -72,9 +73,7 @@ const wl_pointer_listener WaylandInput::kPointerListener = {
     .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
 };
 
-WaylandInput::WaylandInput(HandlerCalls& calls, wl_compositor* compositor, wl_shm* shm,
-                           wl_surface* surface)
-    : calls_(calls), compositor_(compositor), shm_(shm), surface_(surface) {
+WaylandInput::WaylandInput(HandlerCalls& calls) : calls_(calls) {
   xkb_ = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
   if (!xkb_) throw PlatformError("cannot read the keyboard");
   xkb_context_set_log_fn(xkb_, Silence);
@@ -85,6 +84,12 @@ WaylandInput::~WaylandInput() {
   if (cursor_surface_) wl_surface_destroy(cursor_surface_);
   if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
   xkb_context_unref(xkb_);
+}
+
+void WaylandInput::Attach(wl_compositor* compositor, wl_shm* shm, wl_surface* surface) {
+  compositor_ = compositor;
+  shm_ = shm;
+  surface_ = surface;
 }
 
 void WaylandInput::AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) {
@@ -101,11 +106,7 @@ void WaylandInput::RemoveSeat(std::uint32_t name) {
                                  [name](const Seat& each) { return each.name == name; });
   if (seat == seats_.end()) return;
   UpdateCapabilities(*seat, 0);
-  if (wl_seat_get_version(seat->seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
-    wl_seat_release(seat->seat);
-  } else {
-    wl_seat_destroy(seat->seat);
-  }
+  ReleaseOrDestroy(seat->seat, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release);
   seats_.erase(seat);
 }
 
@@ -127,11 +128,7 @@ void WaylandInput::UpdateCapabilities(Seat& seat, std::uint32_t capabilities) {
 }
 
 void WaylandInput::DropPointer(Seat& seat) {
-  if (wl_pointer_get_version(seat.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
-    wl_pointer_release(seat.pointer);
-  } else {
-    wl_pointer_destroy(seat.pointer);
-  }
+  ReleaseOrDestroy(seat.pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release);
   seat.pointer = nullptr;
   over_window_ = false;
   buttons_ = 0;
@@ -156,10 +153,19 @@ void WaylandInput::RepeatKeys(Clock::time_point now) {
 // Only the window's own surface counts: decorations drawn by the client are surfaces too.
 void WaylandInput::Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
                          wl_fixed_t x, wl_fixed_t y) {
-  over_window_ = surface == surface_;
+  over_window_ = surface && surface == surface_;
   if (!over_window_) return;
   SetCursor(pointer, serial);
-  Motion(x, y);
+  // Only a move is reported, as on X11: a window that appears under a resting pointer, or that
+  // the pointer comes back to, changes nothing.
+  x_ = wl_fixed_to_int(x);
+  y_ = wl_fixed_to_int(y);
+}
+
+// A button held as the pointer left is released elsewhere, out of the window's sight.
+void WaylandInput::Leave() {
+  over_window_ = false;
+  buttons_ = 0;
 }
 
 void WaylandInput::Motion(wl_fixed_t x, wl_fixed_t y) {

@@ -21,12 +21,15 @@ class WaylandInput {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Input on `surface` joins `calls`; the cursor is made from `compositor` and `shm` when the
-  // pointer first enters.
-  WaylandInput(HandlerCalls& calls, wl_compositor* compositor, wl_shm* shm, wl_surface* surface);
+  // Input joins `calls` once the window's surface is known; throws PlatformError.
+  explicit WaylandInput(HandlerCalls& calls);
   ~WaylandInput();
   WaylandInput(const WaylandInput&) = delete;
   WaylandInput& operator=(const WaylandInput&) = delete;
+
+  // Input on `surface` counts from now on; the cursor is made from `compositor` and `shm` when
+  // the pointer first enters.
+  void Attach(wl_compositor* compositor, wl_shm* shm, wl_surface* surface);
 
   // A seat the registry announced, or took away.
   void AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version);
@@ -51,14 +54,15 @@ class WaylandInput {
   void DropPointer(Seat& seat);
   void Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
              wl_fixed_t y);
+  void Leave();
   void Motion(wl_fixed_t x, wl_fixed_t y);
   void Button(std::uint32_t time, std::uint32_t button, std::uint32_t state);
   void SetCursor(wl_pointer* pointer, std::uint32_t serial);
 
   HandlerCalls& calls_;
-  wl_compositor* compositor_;
-  wl_shm* shm_;
-  wl_surface* surface_;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  wl_surface* surface_ = nullptr;
   xkb_context* xkb_ = nullptr;
   std::list<Seat> seats_;
 

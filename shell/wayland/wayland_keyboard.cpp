@@ -6,6 +6,7 @@
 
 #include "shell/character_code.h"
 #include "shell/wayland/keymap_text.h"
+#include "shell/wayland/release_proxy.h"
 
 namespace {
 
@@ -27,8 +28,13 @@ const wl_keyboard_listener WaylandKeyboard::kListener = {
           static_cast<WaylandKeyboard*>(self)->LoadKeymap(format, fd, size);
         },
     .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-    .leave = [](void* self, wl_keyboard*, std::uint32_t,
-                wl_surface*) { static_cast<WaylandKeyboard*>(self)->repeat_.Stop(); },
+    .leave =
+        [](void* self, wl_keyboard*, std::uint32_t, wl_surface*) {
+          // Focus went elsewhere: no key repeats, and every modifier counts as lifted.
+          auto& keyboard = *static_cast<WaylandKeyboard*>(self);
+          keyboard.repeat_.Stop();
+          keyboard.shift_ = 0;
+        },
     .key = [](void* self, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
               std::uint32_t state) { static_cast<WaylandKeyboard*>(self)->Key(key, state); },
     .modifiers =
@@ -53,11 +59,7 @@ WaylandKeyboard::WaylandKeyboard(wl_keyboard* keyboard, xkb_context* context, Ha
 WaylandKeyboard::~WaylandKeyboard() {
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
-  if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-    wl_keyboard_release(keyboard_);
-  } else {
-    wl_keyboard_destroy(keyboard_);
-  }
+  ReleaseOrDestroy(keyboard_, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release);
 }
 
 void WaylandKeyboard::LoadKeymap(std::uint32_t format, int fd, std::uint32_t size) {

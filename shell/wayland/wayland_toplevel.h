@@ -1,9 +1,13 @@
 // The window's role on the desktop: an xdg-shell toplevel with its title, app id and fixed size,
-// decorated by the compositor where it offers to, and by libdecor where it draws none.
+// decorated by the compositor where it offers to, and by the viewer itself (libdecor) where it
+// offers none or asks the client to draw them.
 #pragma once
 
 #include <wayland-client.h>
 
+#include <optional>
+
+#include "shell/wayland/decorated_frame.h"
 #include "shell/wayland/handler_call.h"
 
 struct xdg_wm_base;
@@ -11,14 +15,11 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
-struct libdecor;
-struct libdecor_frame;
-struct libdecor_configuration;
 
 class WaylandToplevel {
  public:
   // Gives `surface` its role and asks for the first configure; the close request joins `calls`.
-  // Without a decoration manager the decorations come from libdecor. Throws PlatformError.
+  // Throws PlatformError.
   WaylandToplevel(wl_display* display, xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations,
                   wl_surface* surface, HandlerCalls& calls);
   ~WaylandToplevel();
@@ -26,19 +27,24 @@ class WaylandToplevel {
   WaylandToplevel& operator=(const WaylandToplevel&) = delete;
 
   // Whether the compositor has configured the window, so that it may show a picture.
-  bool configured() const { return configured_; }
+  bool configured() const;
+
+  // Takes up what the last events asked of the role: the viewer's own decorations where the
+  // compositor declined to draw them. Throws PlatformError when the decorations failed.
+  void Settle();
 
  private:
   void MakeOwnToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations);
-  void MakeDecoratedFrame(wl_display* display);
-  void ConfigureDecoratedFrame(libdecor_configuration* configuration);
+  void DropOwnToplevel();
+  void Configure(std::uint32_t serial);
 
+  wl_display* display_;
   wl_surface* surface_;
   HandlerCalls& calls_;
   bool configured_ = false;
+  bool client_side_asked_ = false;  // the compositor wants the client to draw the decorations
   xdg_surface* xdg_surface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
-  libdecor* libdecor_ = nullptr;
-  libdecor_frame* frame_ = nullptr;
+  std::optional<DecoratedFrame> frame_;
 };

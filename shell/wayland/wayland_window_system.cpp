@@ -26,7 +26,7 @@ void Silence(const char*, va_list) {}
 
 std::string CompositorName() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
-  return name && *name ? name : "wayland-0";
+  return name ? name : "";
 }
 
 // Answers the compositor's liveness check at once, even in the middle of a pause.
@@ -45,9 +45,7 @@ const wl_registry_listener WaylandWindowSystem::kRegistryListener = {
         },
     .global_remove =
         [](void* data, wl_registry*, std::uint32_t name) {
-          auto& self = *static_cast<WaylandWindowSystem*>(data);
-          if (self.input_) self.input_->RemoveSeat(name);
-          std::erase_if(self.early_seats_, [name](const auto& seat) { return seat.first == name; });
+          static_cast<WaylandWindowSystem*>(data)->input_.RemoveSeat(name);
         },
 };
 
@@ -61,9 +59,7 @@ WaylandWindowSystem::WaylandWindowSystem() {
   Connect();
   canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm,
                   kFrameCount * kPicturePixels);
-  input_.emplace(calls_, globals_.compositor, globals_.shm, canvas_->surface());
-  for (const auto& [name, version] : early_seats_) input_->AddSeat(registry_, name, version);
-  early_seats_.clear();
+  input_.Attach(globals_.compositor, globals_.shm, canvas_->surface());
   // The first configure is asked for now and arrives while frame 0 is decoded.
   toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_);
   Flush();
@@ -71,16 +67,12 @@ WaylandWindowSystem::WaylandWindowSystem() {
   WakeOnTime();
 }
 
-WaylandWindowSystem::~WaylandWindowSystem() {
-  input_.reset();
-  toplevel_.reset();
-  canvas_.reset();
-  wl_display_disconnect(display_);
-}
+WaylandWindowSystem::~WaylandWindowSystem() = default;
 
 void WaylandWindowSystem::Connect() {
   wl_log_set_handler_client(Silence);
-  display_ = wl_display_connect(nullptr);
+  connection_.reset(wl_display_connect(nullptr));
+  display_ = connection_.get();
   if (!display_) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool needs_runtime = CompositorName().front() != '/';
@@ -117,11 +109,7 @@ void WaylandWindowSystem::Bind(std::uint32_t name, const std::string& interface,
   } else if (interface == xdg_activation_v1_interface.name) {
     globals_.activation = static_cast<xdg_activation_v1*>(bind(xdg_activation_v1_interface, 1));
   } else if (interface == wl_seat_interface.name) {
-    if (input_) {
-      input_->AddSeat(registry_, name, version);
-    } else {
-      early_seats_.emplace_back(name, version);
-    }
+    input_.AddSeat(registry_, name, version);
   }
 }
 
@@ -163,8 +151,9 @@ void WaylandWindowSystem::EndLaunchFeedback() {
 }
 
 void WaylandWindowSystem::DispatchPending(QOV& window) {
+  // Repeats that fell due first, so that a release read now does not take them back.
+  input_.RepeatKeys(Clock::now());
   ReadEvents(Clock::now());
-  input_->RepeatKeys(Clock::now());
   while (!calls_.empty()) {
     const HandlerCall call = calls_.front();
     calls_.pop_front();
@@ -197,9 +186,9 @@ WindowSystem::Clock::time_point WaylandWindowSystem::Now() {
 void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
   for (;;) {
     const auto now = Clock::now();
-    input_->RepeatKeys(now);
+    input_.RepeatKeys(now);
     if (now >= deadline) return;
-    ReadEvents(std::min(deadline, input_->NextRepeat().value_or(deadline)));
+    ReadEvents(std::min(deadline, input_.NextRepeat().value_or(deadline)));
   }
 }
 
@@ -207,25 +196,41 @@ void WaylandWindowSystem::ReadEvents(std::optional<Clock::time_point> until) {
   while (wl_display_prepare_read(display_) != 0) {
     if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
   }
-  Flush();
-  pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
+  // What does not fit into the socket now goes out once it is writable again.
+  bool unsent = false;
+  if (wl_display_flush(display_) < 0) {
+    if (errno != EAGAIN) {
+      wl_display_cancel_read(display_);
+      ThrowWhyConnectionEnded();
+    }
+    unsent = true;
+  }
+  pollfd connection{wl_display_get_fd(display_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
   timespec timeout{};
   if (until) timeout = ToTimespec(std::max(*until - Clock::now(), Clock::duration::zero()));
-  if (ppoll(&connection, 1, until ? &timeout : nullptr, nullptr) > 0) {
+  if (ppoll(&connection, 1, until ? &timeout : nullptr, nullptr) > 0 &&
+      (connection.revents & (POLLIN | POLLERR | POLLHUP))) {
     if (wl_display_read_events(display_) < 0) ThrowConnectionLost();
   } else {
     wl_display_cancel_read(display_);
   }
   if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
+  if (toplevel_) toplevel_->Settle();
 }
 
 void WaylandWindowSystem::Flush() {
   while (wl_display_flush(display_) < 0) {
-    if (errno != EAGAIN) ThrowConnectionLost();
+    if (errno != EAGAIN) ThrowWhyConnectionEnded();
     // The compositor is behind in reading; wait until it takes more.
     pollfd connection{wl_display_get_fd(display_), POLLOUT, 0};
     poll(&connection, 1, -1);
   }
+}
+
+// A compositor that refused a request says why before it hangs up: that is read first.
+void WaylandWindowSystem::ThrowWhyConnectionEnded() {
+  if (errno == EPIPE) wl_display_dispatch(display_);
+  ThrowConnectionLost();
 }
 
 void WaylandWindowSystem::ThrowConnectionLost() const {

@@ -56,16 +56,21 @@ class WaylandWindowSystem final : public WindowSystem {
   // handler calls.
   void ReadEvents(std::optional<Clock::time_point> until);
   void Flush();
+  [[noreturn]] void ThrowWhyConnectionEnded();
   [[noreturn]] void ThrowConnectionLost() const;
 
+  struct Disconnect {
+    void operator()(wl_display* display) const { wl_display_disconnect(display); }
+  };
+
+  // The connection goes last, after everything made on it.
+  std::unique_ptr<wl_display, Disconnect> connection_;
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   Globals globals_;
   HandlerCalls calls_;
   std::string activation_token_;  // the launcher's, until the first picture is up
-  // Seats announced before the window exists, for its input to take up.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> early_seats_;
+  WaylandInput input_{calls_};
   std::optional<WaylandCanvas> canvas_;
   std::optional<WaylandToplevel> toplevel_;
-  std::optional<WaylandInput> input_;
 };

@@ -1,0 +1,37 @@
+// A window whose decorations the client draws itself, through libdecor: for compositors that
+// offer to draw none.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <string>
+
+#include "shell/wayland/handler_call.h"
+
+struct libdecor;
+struct libdecor_frame;
+struct libdecor_configuration;
+
+class DecoratedFrame {
+ public:
+  // Gives `surface` a toplevel role with a title bar and close button; the close request joins
+  // `calls`. Throws PlatformError.
+  DecoratedFrame(wl_display* display, wl_surface* surface, HandlerCalls& calls);
+  ~DecoratedFrame();
+  DecoratedFrame(const DecoratedFrame&) = delete;
+  DecoratedFrame& operator=(const DecoratedFrame&) = delete;
+
+  bool configured() const { return configured_; }
+  // What went wrong in the decorations, or empty.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void Configure(libdecor_configuration* configuration);
+
+  wl_surface* surface_;
+  HandlerCalls& calls_;
+  bool configured_ = false;
+  std::string failure_;
+  libdecor* context_ = nullptr;
+  libdecor_frame* frame_ = nullptr;
+};
