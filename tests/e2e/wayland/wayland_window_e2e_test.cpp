@@ -173,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                   VirtualInput&) { viewer.RequestClose(); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Only a move counts: a window that comes back under a resting pointer (its workspace shown
+// again) keeps the pace it has, one frame a second, where a move to that spot would make it run
+// quickly.
+TEST_F(WaylandWindowTest, AWindowThatComesBackUnderARestingPointerKeepsItsPace) {
+  input->MoveTo(512, 384);  // the middle of the output, where sway centres the window
+  WaylandViewer viewer(*compositor);
+  compositor->Swaymsg({"workspace", "2"});
+  compositor->Swaymsg({"workspace", "1"});  // the pointer enters the window again
+  const int next = viewer.WaitForFrameOtherThan(1, 2s);
+  ASSERT_NE(next, -1);
+  EXPECT_EQ(viewer.WaitForFrameOtherThan(next, 600ms), -1);
+}
+
 // Clicks are told apart by the times the compositor gave them, not by when the viewer reads them
 // at the end of the pause.
 TEST_F(WaylandWindowTest, TwoClicksInTheStartingPauseAreTwoClicksNotADoubleClick) {
