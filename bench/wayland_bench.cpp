@@ -93,10 +93,13 @@ Sample Measure(const Contender& contender) {
   auto environment = compositor.Environment();
   environment["QOV_COUNTER_FILE"] = ticks.path();
   ViewerProcess program(environment, contender.executable, contender.arguments);
-  const SwayWindow window = WaitForWindow(compositor, program.pid());
+  WaitForWindow(compositor, program.pid());
   if (contender.pointer) {
     const auto [px, py] = *contender.pointer;
-    std::this_thread::sleep_for(300ms);  // past loading, when playback takes over
+    // Past loading, when playback takes over; sway may still move a window it has just placed,
+    // so where it is is read after that.
+    std::this_thread::sleep_for(300ms);
+    const SwayWindow window = WaitForWindow(compositor, program.pid());
     input.MoveTo(window.x + kBorderWidth + px + 1, window.y + kBorderWidth + py + 1);
     input.MoveTo(window.x + kBorderWidth + px, window.y + kBorderWidth + py);
   }

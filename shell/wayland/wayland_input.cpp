@@ -156,10 +156,10 @@ void WaylandInput::Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* 
   over_window_ = surface && surface == surface_;
   if (!over_window_) return;
   SetCursor(pointer, serial);
-  // Only a move is reported, as on X11: a window that appears under a resting pointer, or that
-  // the pointer comes back to, changes nothing.
-  x_ = wl_fixed_to_int(x);
-  y_ = wl_fixed_to_int(y);
+  // The pointer moving into the window arrives as this alone, with no motion after it, so it
+  // counts as a move (a window that appears under a resting pointer counts it too: Wayland does
+  // not say why the pointer entered).
+  Motion(x, y);
 }
 
 // A button held as the pointer left is released elsewhere, out of the window's sight.

@@ -173,17 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                   VirtualInput&) { viewer.RequestClose(); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Only a move counts: a window that comes back under a resting pointer (its workspace shown
-// again) keeps the pace it has, one frame a second, where a move to that spot would make it run
-// quickly.
-TEST_F(WaylandWindowTest, AWindowThatComesBackUnderARestingPointerKeepsItsPace) {
-  input->MoveTo(512, 384);  // the middle of the output, where sway centres the window
+// The pointer moving into the window from outside sets the speed, as its moves inside do: the
+// compositor reports that move as the pointer's entry alone.
+TEST_F(WaylandWindowTest, ThePointerMovingInFromOutsideSetsTheSpeed) {
   WaylandViewer viewer(*compositor);
-  compositor->Swaymsg({"workspace", "2"});
-  compositor->Swaymsg({"workspace", "1"});  // the pointer enters the window again
-  const int next = viewer.WaitForFrameOtherThan(1, 2s);
-  ASSERT_NE(next, -1);
-  EXPECT_EQ(viewer.WaitForFrameOtherThan(next, 600ms), -1);
+  input->MoveTo(viewer.ScreenX(511), viewer.ScreenY(383) + 40);  // below the window
+  input->MoveTo(viewer.ScreenX(511), viewer.ScreenY(383));
+  viewer.WaitForChanges(1, 2s);  // the one-second pause under way ends first
+  const auto start = Clock::now();
+  viewer.WaitForChanges(5, 2s);
+  EXPECT_LT(Clock::now() - start, 1s) << "playback kept its one frame a second";
 }
 
 // Clicks are told apart by the times the compositor gave them, not by when the viewer reads them
