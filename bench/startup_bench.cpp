@@ -9,6 +9,7 @@
 #include "bench/benchmarks.h"
 #include "bench/frame_files.h"
 #include "bench/statistics.h"
+#include "bench/trace_moments.h"
 #include "shell/picture_area.h"
 #include "tests/e2e/running_viewer.h"
 
@@ -41,15 +42,6 @@ bool ShowsFrame0Or1(const Capture& patch) {
     if (all) return true;
   }
   return false;
-}
-
-std::map<std::string, double> ReadTrace(const std::string& path) {
-  std::map<std::string, double> moments;
-  std::ifstream trace(path);
-  std::string name;
-  long long value = 0;
-  while (trace >> name >> value) moments[name] = double(value);
-  return moments;
 }
 
 double Milliseconds(Clock::duration duration) {
@@ -102,15 +94,11 @@ Section MeasureStartUp() {
   std::map<std::string, std::vector<double>> since_exec;  // moments inside the X11 viewer
   for (int run = 0; run < kRuns; ++run) {
     for (const Contender& contender : contenders) {
-      const auto exec_ns = double(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-              .count());
+      const auto exec = Clock::now();
       seen[contender.name].push_back(TimeToFirstPicture(x, contender));
-      if (contender.environment.count("QOV_TRACE_FILE") == 0) continue;
-      for (const auto& [moment, ns] : ReadTrace(trace_path)) {
-        since_exec[moment].push_back((ns - exec_ns) / 1e6);
+      if (contender.environment.count("QOV_TRACE_FILE") != 0) {
+        TakeTraceMoments(trace_path, exec, since_exec);
       }
-      std::remove(trace_path.c_str());
     }
   }
 

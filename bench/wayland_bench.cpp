@@ -16,6 +16,7 @@
 #include "bench/pump_counter.h"
 #include "bench/statistics.h"
 #include "bench/sway_events.h"
+#include "bench/trace_moments.h"
 #include "shell/picture_area.h"
 #include "shell/qov.h"
 #include "tests/e2e/viewer_process.h"
@@ -61,15 +62,6 @@ struct Sample {
   double pss;     // MB: the program's proportional set size plus the compositor's growth in it
   double growth;  // MB: the compositor's growth in resident size
 };
-
-std::map<std::string, double> ReadTrace(const std::string& path) {
-  std::map<std::string, double> moments;
-  std::ifstream trace(path);
-  std::string name;
-  long long value = 0;
-  while (trace >> name >> value) moments[name] = double(value);
-  return moments;
-}
 
 SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
   for (const auto give_up = Clock::now() + 5s; Clock::now() < give_up;) {
@@ -143,8 +135,6 @@ std::vector<Row> MeasureWaylandStartUp() {
       auto environment = compositor.Environment();
       if (qov) environment["QOV_TRACE_FILE"] = trace_path;
       const auto exec = Clock::now();
-      const auto exec_ns = double(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(exec.time_since_epoch()).count());
       ViewerProcess program(environment, qov ? QOV_TRACED_EXECUTABLE : kImv,
                             qov ? std::vector<std::string>{} : FrameFiles({}));
       const auto seen = events.WaitForNewWindow(program.pid(), exec + 5s);
@@ -152,11 +142,7 @@ std::vector<Row> MeasureWaylandStartUp() {
       mapped[qov ? "qov" : "imv"].push_back(Milliseconds(*seen - exec));
       program.Signal(SIGTERM);
       program.WaitForExit(3s);
-      if (!qov) continue;
-      for (const auto& [moment, ns] : ReadTrace(trace_path)) {
-        moments[moment].push_back((ns - exec_ns) / 1e6);
-      }
-      std::remove(trace_path.c_str());
+      if (qov) TakeTraceMoments(trace_path, exec, moments);
     }
   }
   const auto spread = [](const std::vector<double>& values) {
