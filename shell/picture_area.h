@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 #include "shell/picture.h"
 
@@ -28,3 +29,8 @@ PictureUnits ToPictureUnits(int px, int py);
 
 // True when the offset lies on the visible frame (the part of the inner region inside the window).
 bool IsOverPicture(int px, int py);
+
+// What a pointer move to (x, y) of the client area reports: a move over the picture, or any move
+// while a button is held (the window keeps the pointer then, wherever it goes); nothing for a move
+// over the edge.
+std::optional<PictureUnits> PointerMoveUnits(int x, int y, bool button_held);

@@ -173,13 +173,12 @@ void WaylandInput::Motion(wl_fixed_t x, wl_fixed_t y) {
   if (!over_window_ && buttons_ == 0) return;
   x_ = wl_fixed_to_int(x);
   y_ = wl_fixed_to_int(y);
-  const int px = x_ - kBorderWidth;
-  const int py = y_ - kBorderWidth;
-  if (!IsOverPicture(px, py) && buttons_ == 0) return;
-  calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
-                    .buttons = buttons_,
-                    .shift = shift_,
-                    .at = ToPictureUnits(px, py)});
+  if (const auto units = PointerMoveUnits(x_, y_, buttons_ != 0)) {
+    calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
+                      .buttons = buttons_,
+                      .shift = shift_,
+                      .at = *units});
+  }
 }
 
 void WaylandInput::Button(std::uint32_t time, std::uint32_t button, std::uint32_t state) {
@@ -187,14 +186,7 @@ void WaylandInput::Button(std::uint32_t time, std::uint32_t button, std::uint32_
   const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
   buttons_ = pressed ? buttons_ | ButtonBit(button) : buttons_ & ~ButtonBit(button);
   if (button != BTN_LEFT) return;
-  const bool over = IsOverPicture(x_ - kBorderWidth, y_ - kBorderWidth);
-  ClickAction action;
-  if (pressed) {
-    press_count_ = presses_.Press(time, x_, y_);
-    action = clicks_.Press(press_count_, over);
-  } else {
-    action = clicks_.Release(press_count_, over);
-  }
+  const ClickAction action = pressed ? primary_.Press(time, x_, y_) : primary_.Release(x_, y_);
   if (action == ClickAction::DoubleClick)
     calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
   if (action == ClickAction::Click) calls_.push_back({.kind = HandlerCall::Kind::Click});

@@ -9,8 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "shell/click_tracker.h"
-#include "shell/press_counter.h"
+#include "shell/primary_button.h"
 #include "shell/wayland/handler_call.h"
 #include "shell/wayland/wayland_keyboard.h"
 
@@ -72,9 +71,7 @@ class WaylandInput {
   int y_ = 0;
   int buttons_ = 0;
   int shift_ = 0;  // of the keyboards' modifiers, as they last changed
-  PressCounter presses_;
-  ClickTracker clicks_;
-  int press_count_ = 0;  // of the last primary press, for its release
+  PrimaryButton primary_;
 
   bool cursor_looked_for_ = false;
   wl_cursor_theme* cursor_theme_ = nullptr;

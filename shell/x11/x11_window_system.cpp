@@ -229,7 +229,7 @@ void X11WindowSystem::ReadDesktopSettings() {
   if (!settings) return;
   const auto time = settings->find("Net/DoubleClickTime");
   const auto distance = settings->find("Net/DoubleClickDistance");
-  presses_.SetLimits(
+  primary_.SetLimits(
       time != settings->end() && time->second > 0 ? static_cast<std::uint32_t>(time->second) : 500,
       distance != settings->end() && distance->second >= 0 ? distance->second : 5);
 }
@@ -325,12 +325,10 @@ void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
     }
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      const int px = motion.event_x - kBorderWidth;
-      const int py = motion.event_y - kBorderWidth;
-      // While a button is held the server keeps reporting the pointer, wherever it goes.
-      if (IsOverPicture(px, py) || (motion.state & kAnyButton) != 0) {
-        const PictureUnits units = ToPictureUnits(px, py);
-        window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units.X, units.Y);
+      if (const auto units =
+              PointerMoveUnits(motion.event_x, motion.event_y, (motion.state & kAnyButton) != 0)) {
+        window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units->X,
+                             units->Y);
       }
       break;
     }
@@ -345,14 +343,9 @@ void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
 
 void X11WindowSystem::DispatchButton(const xcb_button_press_event_t& event, QOV& window) {
   if (event.detail != 1) return;  // the primary button
-  const bool over = IsOverPicture(event.event_x - kBorderWidth, event.event_y - kBorderWidth);
-  ClickAction action;
-  if ((event.response_type & 0x7F) == XCB_BUTTON_PRESS) {
-    press_count_ = presses_.Press(event.time, event.event_x, event.event_y);
-    action = clicks_.Press(press_count_, over);
-  } else {
-    action = clicks_.Release(press_count_, over);
-  }
+  const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
+                                 ? primary_.Press(event.time, event.event_x, event.event_y)
+                                 : primary_.Release(event.event_x, event.event_y);
   if (action == ClickAction::DoubleClick) window.OnDoubleClick();
   if (action == ClickAction::Click) window.OnClick();
 }

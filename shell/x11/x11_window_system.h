@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/click_tracker.h"
-#include "shell/press_counter.h"
+#include "shell/primary_button.h"
 #include "shell/window_system.h"
 #include "shell/x11/x11_atoms.h"
 #include "shell/x11/x11_canvas.h"
@@ -63,7 +62,5 @@ class X11WindowSystem final : public WindowSystem {
   std::deque<XcbOwned<xcb_generic_event_t>> queued_;
   const Picture* shown_ = nullptr;
   std::string startup_id_;
-  PressCounter presses_;
-  ClickTracker clicks_;
-  int press_count_ = 0;  // of the last primary press, for its release
+  PrimaryButton primary_;
 };

@@ -52,4 +52,16 @@ TEST(PictureAreaTest, OnlyTheVisibleFrameIsOverThePicture) {
   EXPECT_FALSE(IsOverPicture(10, 384));
 }
 
+TEST(PictureAreaTest, MovesOverTheEdgeCountOnlyWhileAButtonIsHeld) {
+  const auto at_corner = PointerMoveUnits(kBorderWidth, kBorderWidth, false);
+  ASSERT_TRUE(at_corner);
+  EXPECT_EQ(at_corner->X, 0.0f);
+  EXPECT_EQ(at_corner->Y, 0.0f);
+  EXPECT_FALSE(PointerMoveUnits(0, 100, false));
+  EXPECT_FALSE(PointerMoveUnits(kClientWidth - 1, 100, false));
+  const auto held_outside = PointerMoveUnits(-10, 100, true);
+  ASSERT_TRUE(held_outside);
+  EXPECT_LT(held_outside->X, 0.0f);
+}
+
 }  // namespace
