@@ -65,8 +65,7 @@ struct Sample {
 
 SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
   for (const auto give_up = Clock::now() + 5s; Clock::now() < give_up;) {
-    const auto tree = compositor.Swaymsg({"-t", "get_tree", "-r"});
-    if (const auto window = FindWindowOf(tree, pid); window && window->width > 0) return *window;
+    if (const auto window = compositor.WindowOf(pid); window && window->width > 0) return *window;
     std::this_thread::sleep_for(20ms);
   }
   throw std::runtime_error("the window did not appear in sway");

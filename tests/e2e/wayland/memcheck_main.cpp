@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 SwayWindow WaitForWindow(const PrivateCompositor& sway, ViewerProcess& viewer) {
   for (const auto deadline = Clock::now() + 120s; Clock::now() < deadline;) {
     if (viewer.WaitForExit(0ms)) break;
-    const auto window = FindWindowOf(sway.Swaymsg({"-t", "get_tree", "-r"}), viewer.pid());
+    const auto window = sway.WindowOf(viewer.pid());
     if (window && window->width > 0) return *window;
     std::this_thread::sleep_for(200ms);
   }

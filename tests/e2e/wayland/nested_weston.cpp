@@ -32,7 +32,7 @@ NestedWeston::NestedWeston(const PrivateCompositor& sway) : sway_(sway) {
       std::make_unique<ViewerProcess>(sway.Environment(), weston.executable, weston.arguments);
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline && !process_->WaitForExit(0ms)) {
-    const auto window = FindWindowOf(sway.Swaymsg({"-t", "get_tree", "-r"}), process_->pid());
+    const auto window = sway.WindowOf(process_->pid());
     if (window && std::filesystem::exists(sway.runtime_dir() + "/" + kSocket)) {
       area_ = *window;
       return;

@@ -144,3 +144,7 @@ std::string PrivateCompositor::Swaymsg(const std::vector<std::string>& arguments
   command.insert(command.end(), arguments.begin(), arguments.end());
   return RunCommand(command).output;
 }
+
+std::optional<SwayWindow> PrivateCompositor::WindowOf(pid_t pid) const {
+  return FindWindowOf(Swaymsg({"-t", "get_tree", "-r"}), pid);
+}

@@ -3,10 +3,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/viewer_process.h"
+#include "tests/e2e/wayland/sway_tree.h"
 
 // How to start a compositor's program: as nobody through setpriv when the test runs as root
 // (sway and weston refuse root), else as it is.
@@ -40,6 +42,9 @@ class PrivateCompositor {
 
   // Runs swaymsg against this compositor and returns what it printed.
   std::string Swaymsg(const std::vector<std::string>& arguments) const;
+
+  // The process's window as sway's layout tree describes it now, or nothing.
+  std::optional<SwayWindow> WindowOf(pid_t pid) const;
 
   // What sway wrote on stderr so far.
   std::string Log() const { return process_->Stderr(); }

@@ -28,8 +28,7 @@ WaylandViewer::WaylandViewer(const PrivateCompositor& compositor_,
   // the picture where it says.
   const auto deadline = Clock::now() + 5s;
   while (Clock::now() < deadline && !process.WaitForExit(0ms)) {
-    if (const auto found =
-            FindWindowOf(compositor.Swaymsg({"-t", "get_tree", "-r"}), process.pid())) {
+    if (const auto found = compositor.WindowOf(process.pid())) {
       window = *found;
       if (ShownFrame() == 1) return;
     } else {
@@ -40,8 +39,7 @@ WaylandViewer::WaylandViewer(const PrivateCompositor& compositor_,
 }
 
 SwayWindow WaylandViewer::Window() const {
-  return FindWindowOf(compositor.Swaymsg({"-t", "get_tree", "-r"}), process.pid())
-      .value_or(SwayWindow{});
+  return compositor.WindowOf(process.pid()).value_or(SwayWindow{});
 }
 
 int WaylandViewer::ScreenX(int px) const {
