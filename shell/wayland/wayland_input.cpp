@@ -130,8 +130,7 @@ void WaylandInput::UpdateCapabilities(Seat& seat, std::uint32_t capabilities) {
 void WaylandInput::DropPointer(Seat& seat) {
   ReleaseOrDestroy(seat.pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release);
   seat.pointer = nullptr;
-  over_window_ = false;
-  buttons_ = 0;
+  Leave();
 }
 
 std::optional<WaylandInput::Clock::time_point> WaylandInput::NextRepeat() const {
