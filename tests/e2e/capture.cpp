@@ -29,6 +29,26 @@ int FrameIn(const Capture& capture) {
   return -1;
 }
 
+bool WaitForFrame(const std::function<int()>& shown, int frame, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (shown() != frame) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+int WaitForFrameOtherThan(const std::function<int()>& shown, int frame,
+                          std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const int now_shown = shown();
+    if (now_shown != frame && now_shown != -1) return now_shown;
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;

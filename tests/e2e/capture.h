@@ -27,8 +27,15 @@ bool CaptureShows(const Capture& capture, int client_x, int client_y, const Pict
 // The frame a capture of the whole client area shows, or -1 when it is none of them.
 int FrameIn(const Capture& capture);
 
-// Calls `shown` (the frame on screen, or -1) until it returns the same frame for `quiet`; returns
-// that frame, or -1 after the timeout.
+// Calls `shown` (the frame on screen, or -1) until it returns the frame; false after the timeout.
+bool WaitForFrame(const std::function<int()>& shown, int frame, std::chrono::milliseconds timeout);
+
+// Calls `shown` until it returns a frame other than `frame`; returns it, or -1 after the timeout.
+int WaitForFrameOtherThan(const std::function<int()>& shown, int frame,
+                          std::chrono::milliseconds timeout);
+
+// Calls `shown` until it returns the same frame for `quiet`; returns that frame, or -1 after the
+// timeout.
 int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout);
 

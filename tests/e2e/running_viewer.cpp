@@ -29,22 +29,11 @@ int RunningViewer::ShownFrame() {
 }
 
 bool RunningViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (ShownFrame() != frame) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
+  return ::WaitForFrame([this] { return ShownFrame(); }, frame, timeout);
 }
 
 int RunningViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    const int shown = ShownFrame();
-    if (shown != frame && shown != -1) return shown;
-    if (std::chrono::steady_clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(2ms);
-  }
+  return ::WaitForFrameOtherThan([this] { return ShownFrame(); }, frame, timeout);
 }
 
 void RunningViewer::Type(KeySym key) {

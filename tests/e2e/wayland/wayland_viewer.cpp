@@ -55,20 +55,11 @@ int WaylandViewer::ShownFrame() const {
 }
 
 bool WaylandViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  while (ShownFrame() != frame) {
-    if (Clock::now() >= deadline) return false;
-  }
-  return true;
+  return ::WaitForFrame([this] { return ShownFrame(); }, frame, timeout);
 }
 
 int WaylandViewer::WaitForFrameOtherThan(int frame, std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    const int shown = ShownFrame();
-    if (shown != frame && shown != -1) return shown;
-    if (Clock::now() >= deadline) return -1;
-  }
+  return ::WaitForFrameOtherThan([this] { return ShownFrame(); }, frame, timeout);
 }
 
 int WaylandViewer::WaitForStableFrame(std::chrono::milliseconds quiet,
