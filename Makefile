@@ -47,7 +47,7 @@ memcheck:
 soak:
 	scripts/soak 60
 
-# Re-renders assets/frames and assets/icons (about half a minute on two cores).
+# Re-renders assets/frames (both sets) and assets/icons (about two minutes on two cores).
 frames:
 	scripts/install-deps build
 	cmake -S . -B build $(CMAKE_FLAGS)

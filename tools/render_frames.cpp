@@ -1,13 +1,17 @@
-// Renders the 18 animation frames, a ray-marched cut-away of a single-cylinder crank assembly,
-// and the pictures the icons are made from: the same scene seen through square parts of frame 0's
-// view, transparent wherever no ray meets the model.
+// Renders the 18 animation frames, a ray-marched cut-away of a single-cylinder two-stroke engine,
+// twice: for screens of two device pixels a pixel (1024 x 768) and, from the same render reduced
+// 2 x 2, for ordinary ones (512 x 384). Also renders the pictures the icons are made from: the
+// same scene seen through square parts of frame 0's view, transparent wherever no ray meets the
+// model.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,315 +21,17 @@
 // clang-format on
 #include <png.h>
 
+#include "tools/render/engine_model.h"
+
 namespace {
 
+using namespace scene;
+
+// The frames' view, in pixels of the ordinary frames.
 constexpr int kWidth = 512;
 constexpr int kHeight = 384;
 constexpr int kFrameCount = 18;
 constexpr int kJpegQuality = 93;
-constexpr double kPi = 3.14159265358979323846;
-
-// Mechanism dimensions, in scene units (the crank radius is one unit).
-constexpr double kCrankRadius = 1.0;
-constexpr double kRodLength = 3.3;
-constexpr double kPistonRadius = 1.1;
-
-// ---------------------------------------------------------------- vector maths
-
-struct Vec3 {
-  double x = 0, y = 0, z = 0;
-
-  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-  friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-  friend Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-  friend Vec3 operator*(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  friend double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-  friend double length(Vec3 a) { return std::sqrt(dot(a, a)); }
-  friend Vec3 normalize(Vec3 a) { return a * (1.0 / length(a)); }
-  friend Vec3 reflect(Vec3 d, Vec3 n) { return d - n * (2.0 * dot(d, n)); }
-  friend Vec3 mix(Vec3 a, Vec3 b, double t) { return a * (1.0 - t) + b * t; }
-  friend Vec3 cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  }
-};
-
-double mix(double a, double b, double t) {
-  return a * (1.0 - t) + b * t;
-}
-double clamp01(double v) {
-  return std::clamp(v, 0.0, 1.0);
-}
-double length2(double a, double b) {
-  return std::sqrt(a * a + b * b);
-}
-
-double smoothstep(double edge0, double edge1, double v) {
-  double t = clamp01((v - edge0) / (edge1 - edge0));
-  return t * t * (3.0 - 2.0 * t);
-}
-
-// ---------------------------------------------------------------- distance-field building blocks
-
-// A 2-D shape (signed distance d2) swept along a third axis over |along| <= half.
-double extrude(double d2, double along, double half) {
-  double wx = d2;
-  double wy = std::abs(along) - half;
-  return std::min(std::max(wx, wy), 0.0) + length2(std::max(wx, 0.0), std::max(wy, 0.0));
-}
-
-double box2(double x, double y, double halfX, double halfY) {
-  double dx = std::abs(x) - halfX;
-  double dy = std::abs(y) - halfY;
-  return std::min(std::max(dx, dy), 0.0) + length2(std::max(dx, 0.0), std::max(dy, 0.0));
-}
-
-double roundBox2(double x, double y, double halfX, double halfY, double radius) {
-  return box2(x, y, halfX - radius, halfY - radius) - radius;
-}
-
-double box3(Vec3 p, Vec3 half) {
-  Vec3 d{std::abs(p.x) - half.x, std::abs(p.y) - half.y, std::abs(p.z) - half.z};
-  Vec3 outside{std::max(d.x, 0.0), std::max(d.y, 0.0), std::max(d.z, 0.0)};
-  return length(outside) + std::min(std::max(d.x, std::max(d.y, d.z)), 0.0);
-}
-
-double hexagon2(double x, double y, double apothem) {
-  const double kx = -0.866025404, ky = 0.5, kz = 0.577350269;
-  x = std::abs(x);
-  y = std::abs(y);
-  double fold = 2.0 * std::min(kx * x + ky * y, 0.0);
-  x -= fold * kx;
-  y -= fold * ky;
-  x -= std::clamp(x, -kz * apothem, kz * apothem);
-  y -= apothem;
-  return length2(x, y) * (y < 0.0 ? -1.0 : 1.0);
-}
-
-double smoothUnion(double a, double b, double k) {
-  double h = clamp01(0.5 + 0.5 * (b - a) / k);
-  return mix(b, a, h) - k * h * (1.0 - h);
-}
-
-double subtract(double from, double cutter) {
-  return std::max(from, -cutter);
-}
-
-// ---------------------------------------------------------------- scene
-
-enum class Material : unsigned char {
-  Nothing,
-  Block,
-  BlockCut,
-  Liner,
-  LinerCut,
-  Bearing,
-  Piston,
-  PistonCut,
-  Ring,
-  Pin,
-  Rod,
-  RodBearing,
-  Crank,
-  Journal,
-};
-
-struct Sample {
-  double dist;
-  Material material;
-};
-
-Sample closer(Sample a, Sample b) {
-  return b.dist < a.dist ? b : a;
-}
-
-// Removes material on the positive side of a cutting field; what the cut exposes gets its own look.
-Sample cutAway(Sample solid, double cutter, Material exposed) {
-  return cutter > solid.dist ? Sample{cutter, exposed} : solid;
-}
-
-// Where the moving parts are at one crank angle (slider-crank kinematics).
-struct Pose {
-  double cosA = 1, sinA = 0;
-  double wristPinY = 0;
-  Vec3 crankPin;
-  double rodDirX = 0, rodDirY = 1;
-};
-
-Pose poseAt(double crankAngle) {
-  Pose pose;
-  pose.cosA = std::cos(crankAngle);
-  pose.sinA = std::sin(crankAngle);
-  double r = kCrankRadius;
-  double rise = std::sqrt(kRodLength * kRodLength - r * r * pose.sinA * pose.sinA);
-  pose.wristPinY = r * pose.cosA + rise;
-  pose.crankPin = {r * pose.sinA, r * pose.cosA, 0.0};
-  pose.rodDirX = -r * pose.sinA / kRodLength;
-  pose.rodDirY = rise / kRodLength;
-  return pose;
-}
-
-// Thirteen square fins, 0.3 apart, around the barrel and head (one fin shape, repeated in y).
-double coolingFins(Vec3 p) {
-  constexpr double firstFin = 2.0, pitch = 0.3;
-  constexpr int finCount = 13;
-  double index = std::clamp(std::round((p.y - firstFin) / pitch), 0.0, finCount - 1.0);
-  double outline = roundBox2(p.x, p.z, 1.95, 1.95, 0.55);
-  return extrude(outline, p.y - (firstFin + index * pitch), 0.05);
-}
-
-// Cast crankcase, finned barrel and head, cut open by the z = 0 plane.
-Sample blockDistance(Vec3 p, double best) {
-  double bound = box3(p - Vec3{0, 1.7, -1.0}, {2.55, 4.15, 1.05});
-  if (bound > best) return {bound, Material::Nothing};
-
-  double aroundBore = length2(p.x, p.z);
-  double aroundCrank = length2(p.x, p.y);
-  double crankcase = extrude(aroundCrank - 1.95, p.z + 0.5, 1.25) - 0.1;
-  double barrel = extrude(aroundBore - 1.32, p.y - 2.86, 2.76) - 0.1;
-  double base = extrude(roundBox2(p.x, p.y + 2.15, 2.5, 0.18, 0.06), p.z + 0.5, 1.3) - 0.05;
-  double solid = smoothUnion(crankcase, barrel, 0.35);
-  solid = smoothUnion(solid, base, 0.25);
-  solid = std::min(solid, coolingFins(p));
-
-  double crankChamber = std::max(aroundCrank - 1.75, -1.6 - p.z);
-  double bore = std::max(std::max(aroundBore - 1.26, p.y - 5.12), -p.y);
-  double combustionDome = std::max(length(p - Vec3{0, 3.48, 0}) - 1.97, 5.0 - p.y);
-  solid = subtract(solid, std::min(crankChamber, std::min(bore, combustionDome)));
-
-  double bearingBoss = extrude(aroundCrank - 0.8, p.z + 1.5, 0.12) - 0.03;
-  solid = std::min(solid, bearingBoss);
-  solid = subtract(solid, aroundCrank - 0.5);
-  return cutAway({solid, Material::Block}, p.z, Material::BlockCut);
-}
-
-// Iron sleeve pressed into the barrel, cut open with the block.
-Sample linerDistance(Vec3 p) {
-  double wall = std::abs(length2(p.x, p.z) - 1.19) - 0.07;
-  double liner = std::max(wall, std::abs(p.y - 3.235) - 1.885);
-  return cutAway({liner, Material::Liner}, p.z, Material::LinerCut);
-}
-
-// Bronze bush of the main bearing in the rear crankcase wall.
-Sample mainBearingDistance(Vec3 p) {
-  double wall = std::abs(length2(p.x, p.y) - 0.45) - 0.05;
-  return {std::max(wall, std::abs(p.z + 1.62) - 0.28), Material::Bearing};
-}
-
-struct RingGroove {
-  double height, halfWidth;
-};
-constexpr RingGroove kRingGrooves[] = {{0.56, 0.03}, {0.43, 0.03}, {0.28, 0.045}};
-
-// Piston with three ring grooves, its front-right quarter cut away to show pin and small end.
-Sample pistonDistance(const Pose& pose, Vec3 p, double best) {
-  Vec3 q{p.x, p.y - pose.wristPinY, p.z};
-  double bound = box3(q - Vec3{0, -0.05, 0}, {1.12, 0.77, 1.12});
-  if (bound > best) return {bound, Material::Nothing};
-
-  double radial = length2(q.x, q.z);
-  double body = extrude(radial - (kPistonRadius - 0.04), q.y + 0.05, 0.71) - 0.04;
-  double hollow = extrude(radial - 0.88, q.y + 0.3, 0.72);
-  double pinBosses = std::max(extrude(length2(q.x, q.y) - 0.37, q.z, 1.0), 0.23 - std::abs(q.z));
-  double shell = std::min(subtract(body, hollow), std::max(pinBosses, body));
-  shell = subtract(shell, length2(q.x, q.y) - 0.24);
-
-  Sample piston{shell, Material::Piston};
-  for (const RingGroove& groove : kRingGrooves) {
-    double across = std::abs(q.y - groove.height);
-    piston.dist =
-        subtract(piston.dist, std::max(across - groove.halfWidth, kPistonRadius - 0.08 - radial));
-    double ring =
-        std::max(across - (groove.halfWidth - 0.01),
-                 std::max(radial - (kPistonRadius - 0.02), kPistonRadius - 0.07 - radial));
-    piston = closer(piston, {ring, Material::Ring});
-  }
-  return cutAway(piston, std::min(q.x, q.z), Material::PistonCut);
-}
-
-// Hollow gudgeon pin joining piston and connecting rod.
-Sample wristPinDistance(const Pose& pose, Vec3 p) {
-  double tube = std::abs(length2(p.x, p.y - pose.wristPinY) - 0.185) - 0.055;
-  return {std::max(tube, std::abs(p.z) - 1.0), Material::Pin};
-}
-
-// I-section connecting rod, with a bolted cap and bronze shell at the big end.
-Sample rodDistance(const Pose& pose, Vec3 p, double best) {
-  Vec3 d = p - pose.crankPin;
-  // Rod-fixed frame: `along` runs from 0 at the big end to kRodLength at the small end.
-  double along = d.x * pose.rodDirX + d.y * pose.rodDirY;
-  double across = -d.x * pose.rodDirY + d.y * pose.rodDirX;
-  double bound =
-      box3({along - 0.5 * (kRodLength - 0.3), across, d.z}, {0.5 * kRodLength + 0.65, 0.7, 0.25});
-  if (bound > best) return {bound, Material::Nothing};
-
-  double beamHalfWidth = mix(0.27, 0.17, clamp01(along / kRodLength));
-  double beam = extrude(std::max(std::abs(across) - beamHalfWidth,
-                                 std::abs(along - 0.5 * kRodLength) - 0.5 * kRodLength),
-                        d.z, 0.15);
-  double bigEndOutline =
-      std::min(length2(along, across) - 0.56, roundBox2(along + 0.02, across, 0.2, 0.6, 0.08));
-  double bigEnd = extrude(bigEndOutline + 0.03, d.z, 0.19) - 0.03;
-  double smallEnd = extrude(length2(along - kRodLength, across) - 0.33, d.z, 0.16) - 0.03;
-  double rod = smoothUnion(smoothUnion(beam, bigEnd, 0.15), smallEnd, 0.12);
-
-  double channel = std::max(roundBox2(along - 0.5 * kRodLength - 0.05, across,
-                                      0.5 * kRodLength - 0.62, beamHalfWidth - 0.075, 0.05),
-                            0.075 - std::abs(d.z));
-  rod = subtract(rod, channel);
-  rod = subtract(rod, length2(along, across) - 0.37);
-  rod = subtract(rod, length2(along - kRodLength, across) - 0.24);
-  double capSplitLine = std::max(std::abs(along + 0.02) - 0.012, 0.4 - length2(along, across));
-  rod = subtract(rod, capSplitLine);
-
-  Sample result{rod, Material::Rod};
-  for (double side : {-0.44, 0.44}) {
-    double boltHead = extrude(hexagon2(across - side, d.z, 0.09), along + 0.27, 0.07) - 0.01;
-    result = closer(result, {boltHead, Material::Rod});
-  }
-  double shell = extrude(std::abs(length2(along, across) - 0.345) - 0.025, d.z, 0.2);
-  return closer(result, {shell, Material::RodBearing});
-}
-
-// Overhung crankshaft: main journal behind one counterweighted web, crank pin and nut in front.
-Sample crankDistance(const Pose& pose, Vec3 p, double best) {
-  double bound = std::max(length2(p.x, p.y) - 1.6, std::abs(p.z + 0.95) - 1.45);
-  if (bound > best) return {bound, Material::Nothing};
-
-  double x = p.x * pose.cosA - p.y * pose.sinA;  // crank-fixed frame: pin at (0, kCrankRadius)
-  double y = p.x * pose.sinA + p.y * pose.cosA;
-  double pinY = y - kCrankRadius;
-
-  double hub = length2(x, y) - 0.68;
-  double arm = std::max(std::abs(x) - 0.5, std::abs(y - 0.5 * kCrankRadius) - 0.5 * kCrankRadius);
-  double pinBoss = length2(x, pinY) - 0.52;
-  double counterweight = std::max(length2(x, y) - 1.3, y + 0.15);
-  double webOutline =
-      smoothUnion(smoothUnion(std::min(hub, pinBoss), arm, 0.1), counterweight, 0.25);
-  double web = extrude(webOutline + 0.08, p.z + 0.54, 0.1) - 0.08;
-
-  double crankPin = extrude(length2(x, pinY) - 0.32, p.z + 0.04, 0.34);
-  double nut = extrude(hexagon2(x, pinY, 0.25), p.z - 0.3, 0.07) - 0.015;
-  double journal = extrude(length2(x, y) - 0.4, p.z + 1.5, 0.8);
-
-  Sample crank{web, Material::Crank};
-  crank = closer(crank, {nut, Material::Crank});
-  crank = closer(crank, {std::min(crankPin, journal), Material::Journal});
-  return crank;
-}
-
-// Each part first measures a cheap bounding shape and skips its detail when that is already
-// farther away than the nearest part found so far.
-Sample sceneDistance(const Pose& pose, Vec3 p) {
-  Sample s = crankDistance(pose, p, 1e9);
-  s = closer(s, rodDistance(pose, p, s.dist));
-  s = closer(s, pistonDistance(pose, p, s.dist));
-  s = closer(s, wristPinDistance(pose, p));
-  s = closer(s, blockDistance(p, s.dist));
-  s = closer(s, linerDistance(p));
-  s = closer(s, mainBearingDistance(p));
-  return s;
-}
 
 // ---------------------------------------------------------------- camera, lights, materials
 
@@ -333,10 +39,7 @@ struct Ray {
   Vec3 origin, dir;
 };
 
-// Whole assembly fits in this box; rays that miss it are background.
-constexpr Vec3 kSceneMin{-2.6, -2.4, -2.35};
-constexpr Vec3 kSceneMax{2.6, 5.85, 1.2};
-
+// Rays that miss the scene's box are background.
 bool clipToScene(const Ray& ray, double& tNear, double& tFar) {
   tNear = 0.0;
   tFar = 1e9;
@@ -364,8 +67,8 @@ const double kTanHalfFov = std::tan(0.5 * 24.5 * kPi / 180.0);
 
 // Three-quarter view from the front right, slightly above, looking into the cut.
 Camera makeCamera() {
-  const double yaw = 30.0 * kPi / 180.0, pitch = 14.0 * kPi / 180.0, distance = 22.0;
-  Vec3 target{0.25, 1.58, -0.5};
+  const double yaw = 30.0 * kPi / 180.0, pitch = 14.0 * kPi / 180.0, distance = 25.0;
+  Vec3 target{0.15, 2.2, -0.5};
   Vec3 offset{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
   Camera cam;
   cam.position = target + offset * distance;
@@ -433,6 +136,22 @@ Look lookOf(Material m, Vec3 p, Vec3 n, double footprint) {
       return {{0.30, 0.30, 0.32}, 1.0, 0.35};
     case Material::Journal:
       return {{0.75, 0.76, 0.78}, 1.0, 0.15};
+    case Material::PlugShell:
+      return {{0.78, 0.78, 0.76}, 1.0, 0.22};
+    case Material::PlugShellCut:
+      return {Vec3{0.70, 0.70, 0.70} * hatch(p.x + p.y, 0.05, footprint), 0.0, 0.5};
+    case Material::Insulator:
+      return {{0.92, 0.91, 0.87}, 0.0, 0.18};
+    case Material::InsulatorCut:
+      return {{0.97, 0.96, 0.93}, 0.0, 0.6};
+    case Material::Electrode:
+      return {{0.72, 0.62, 0.52}, 1.0, 0.3};
+    case Material::Exhaust:
+      return {{0.38, 0.35, 0.33}, 0.8, 0.45};
+    case Material::ExhaustCut:
+      return {Vec3{0.55, 0.54, 0.53} * hatch(p.x - p.y, 0.09, footprint), 0.0, 0.6};
+    case Material::Reed:
+      return {{0.16, 0.15, 0.13}, 0.0, 0.35};
     case Material::Nothing:
       break;
   }
@@ -581,6 +300,7 @@ struct View {
   double left = 0;
   double top = 0;
   double scale = 1;
+  double exposure = kExposure;
 };
 
 PixelSample renderSample(const Pose& pose, const Camera& cam, const View& view, double x,
@@ -588,7 +308,7 @@ PixelSample renderSample(const Pose& pose, const Camera& cam, const View& view, 
   Ray ray = primaryRay(cam, view.left + x * view.scale, view.top + y * view.scale);
   Hit hit = march(pose, ray);
   if (!hit.found) return {{0, 0, 0}, Material::Nothing};
-  return {toneMap(shade(pose, ray, hit, view.scale) * kExposure), hit.material};
+  return {toneMap(shade(pose, ray, hit, view.scale) * view.exposure), hit.material};
 }
 
 // ---------------------------------------------------------------- image
@@ -675,7 +395,9 @@ unsigned char toSrgbByte(double linear) {
   return static_cast<unsigned char>(std::lround(255.0 * clamp01(v)));
 }
 
-void writeJpeg(const std::filesystem::path& path, const std::vector<Covered>& linear) {
+// A baseline JFIF 1.01 picture of width x height pixels at `dpi` dots per inch.
+void writeJpeg(const std::filesystem::path& path, const std::vector<Covered>& linear, int width,
+               int height, int dpi) {
   std::vector<unsigned char> rgb;
   rgb.reserve(linear.size() * 3);
   for (const Covered& pixel : linear) {
@@ -691,8 +413,8 @@ void writeJpeg(const std::filesystem::path& path, const std::vector<Covered>& li
   cinfo.err = jpeg_std_error(&errors);
   jpeg_create_compress(&cinfo);
   jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
@@ -702,16 +424,35 @@ void writeJpeg(const std::filesystem::path& path, const std::vector<Covered>& li
   cinfo.JFIF_major_version = 1;
   cinfo.JFIF_minor_version = 1;
   cinfo.density_unit = 1;  // dots per inch
-  cinfo.X_density = 100;
-  cinfo.Y_density = 100;
+  cinfo.X_density = static_cast<UINT16>(dpi);
+  cinfo.Y_density = static_cast<UINT16>(dpi);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * kWidth * 3];
+    JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(width) * 3];
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
   std::fclose(file);
+}
+
+// The picture at half the size, each pixel the mean of a 2 x 2 block, in linear light.
+std::vector<Covered> halve(const std::vector<Covered>& full, int width, int height) {
+  const int halfWidth = width / 2, halfHeight = height / 2;
+  std::vector<Covered> half(static_cast<size_t>(halfWidth * halfHeight));
+  for (int y = 0; y < halfHeight; ++y) {
+    for (int x = 0; x < halfWidth; ++x) {
+      Covered sum{{0, 0, 0}, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const Covered& pixel = full[static_cast<size_t>((2 * y + dy) * width + 2 * x + dx)];
+          sum = {sum.color + pixel.color, sum.coverage + pixel.coverage};
+        }
+      }
+      half[static_cast<size_t>(y * halfWidth + x)] = {sum.color * 0.25, sum.coverage * 0.25};
+    }
+  }
+  return half;
 }
 
 // An RGBA PNG: where the model covers a pixel only in part, its colour is the model's (the
@@ -736,44 +477,64 @@ void writePng(const std::filesystem::path& path, const std::vector<Covered>& lin
   }
 }
 
-// The pictures the icons are made from: the whole engine for the large sizes, and a tighter
-// square on the cylinder and the crank for the small ones, whose fins would otherwise blur.
+// The pictures the icons are made from, both of the whole engine: one for the large sizes, and one
+// for the small ones cropped tight to the engine and lit brighter, so that its outline reads at a
+// few pixels on a dark panel as well as on a light one.
 struct IconPicture {
   const char* name;
   int side;     // output pixels
   double left;  // the square, in pixels of frame 0
   double top;
   double extent;
+  double exposure;
 };
-constexpr IconPicture kIconPictures[] = {{"icon-large.png", 512, 70, 4, 376},
-                                         {"icon-small.png", 128, 145, 20, 220}};
+constexpr IconPicture kIconPictures[] = {{"icon-large.png", 512, 70, 8, 376, kExposure},
+                                         {"icon-small.png", 128, 82, 20, 352, 2.2}};
 
-std::string frameFileName(int k) {
+// frame07.jpg for the ordinary frames, frame07@2x.jpg for those of twice the detail.
+std::string frameFileName(int k, int scale) {
   char name[32];
-  std::snprintf(name, sizeof name, "frame%02d.jpg", k);
+  std::snprintf(name, sizeof name, scale == 1 ? "frame%02d.jpg" : "frame%02d@2x.jpg", k);
   return name;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: render_frames <frames-dir> <icons-dir>\n";
+  // A frame number as a third argument renders that frame alone, for work on the model.
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: render_frames <frames-dir> <icons-dir> [frame]\n";
     return 2;
+  }
+  int only = -1;
+  if (argc == 4) {
+    const std::string_view text = argv[3];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), only);
+    if (error != std::errc() || end != text.data() + text.size() || only < 0 ||
+        only >= kFrameCount) {
+      std::cerr << "render_frames: no frame " << text << "; frames are 0 to 17\n";
+      return 2;
+    }
   }
   try {
     const std::filesystem::path framesDir = argv[1], iconsDir = argv[2];
     std::filesystem::create_directories(framesDir);
     std::filesystem::create_directories(iconsDir);
     Camera cam = makeCamera();
+    const View detailed{2 * kWidth, 2 * kHeight, 0, 0, 0.5};
     for (int k = 0; k < kFrameCount; ++k) {
+      if (only >= 0 && k != only) continue;
       // Frame k shows the crank at k x 20 degrees, so the 18 frames close one revolution.
-      Pose pose = poseAt(k * 2.0 * kPi / kFrameCount);
-      writeJpeg(framesDir / frameFileName(k), render(pose, cam, View{}));
-      std::cout << frameFileName(k) << '\n';
+      const std::vector<Covered> full = render(poseAt(k * 2.0 * kPi / kFrameCount), cam, detailed);
+      writeJpeg(framesDir / frameFileName(k, 2), full, detailed.width, detailed.height, 200);
+      writeJpeg(framesDir / frameFileName(k, 1), halve(full, detailed.width, detailed.height),
+                kWidth, kHeight, 100);
+      std::cout << frameFileName(k, 1) << ", " << frameFileName(k, 2) << '\n';
     }
     for (const IconPicture& icon : kIconPictures) {
-      const View view{icon.side, icon.side, icon.left, icon.top, icon.extent / icon.side};
+      if (only >= 0) break;
+      const View view{icon.side,    icon.side, icon.left, icon.top, icon.extent / icon.side,
+                      icon.exposure};
       writePng(iconsDir / icon.name, render(poseAt(0), cam, view), icon.side);
       std::cout << icon.name << '\n';
     }
