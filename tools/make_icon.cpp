@@ -1,6 +1,7 @@
 // Build-time icon maker: the rendered icon pictures (RGBA PNG), their centred squares scaled
 // down by area to each icon size, the small picture for the sizes up to 32 pixels, where the large
-// one's fine fins would blur to nothing.
+// one's fine fins would blur to nothing. The small sizes get a thin dark rim outside their outline,
+// so that it reads on a light panel too.
 // Usage: make_icon <large.png> <small.png> <size> <icon> [<size> <icon>]...
 // An icon named *.png is a PNG file with transparency; one named *.inc is the text of C++
 // initialisers for the X11 window icon: width, height, then each pixel as 0xAARRGGBB, all
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kChannels = 4;  // red, green, blue in linear light times alpha, then alpha
 constexpr int kLargestSmallIcon = 32;
+// The rim: a dark grey (in linear light) at most this opaque.
+constexpr float kRimShade = 0.015f;
+constexpr float kRimOpacity = 0.75f;
 
 // Colour values in linear light and premultiplied by alpha, so that averaging keeps both the
 // picture's brightness and the colour of what is only partly covered.
@@ -121,6 +125,27 @@ Image ShrinkAndTranspose(const Image& source, int target) {
   return result;
 }
 
+// Adds the rim under the icon: each pixel gets as much of it as its most covered neighbour is
+// covered beyond the pixel itself, so that it lies outside the outline and nowhere inside.
+Image WithRim(const Image& icon) {
+  Image result = icon;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      float neighbours = 0.0f;
+      for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, icon.height - 1); ++ny) {
+        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, icon.width - 1); ++nx) {
+          neighbours = std::max(neighbours, icon.At(nx, ny, 3));
+        }
+      }
+      const float own = icon.At(x, y, 3);
+      const float rim = kRimOpacity * std::max(neighbours - own, 0.0f) * (1.0f - own);
+      for (int c = 0; c < 3; ++c) result.At(x, y, c) += kRimShade * rim;
+      result.At(x, y, 3) += rim;
+    }
+  }
+  return result;
+}
+
 // Straight (not premultiplied) RGBA bytes.
 std::vector<std::uint8_t> RgbaBytes(const Image& image) {
   std::vector<std::uint8_t> bytes;
@@ -192,8 +217,10 @@ int main(int argc, char** argv) {
     const Image small = ReadCentredSquare(argv[2]);
     for (int i = 3; i < argc; i += 2) {
       const int size = ParseSize(argv[i]);
-      const Image& picture = size <= kLargestSmallIcon ? small : large;
-      const Image icon = ShrinkAndTranspose(ShrinkAndTranspose(picture, size), size);
+      const bool isSmall = size <= kLargestSmallIcon;
+      const Image shrunk =
+          ShrinkAndTranspose(ShrinkAndTranspose(isSmall ? small : large, size), size);
+      const Image icon = isSmall ? WithRim(shrunk) : shrunk;
       if (EndsWith(argv[i + 1], ".inc"))
         WriteCardinals(icon, argv[i + 1]);
       else

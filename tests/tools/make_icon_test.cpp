@@ -206,6 +206,24 @@ TEST_F(MakeIconTest, SizesUpTo32ComeFromTheSmallPicture) {
   ExpectNear(MakeIcon(48).At(8, 8), kRed, 2, 8, 8);
 }
 
+// An opaque white square in the middle of a transparent picture: at small sizes a dark rim lies
+// just outside it, and nothing changes inside it or away from it; large sizes have no rim.
+TEST_F(MakeIconTest, SmallSizesGetADarkRimJustOutsideTheOutline) {
+  WritePicture(64, 64, [](int x, int y) {
+    const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+    return inside ? Rgb{255, 255, 255, 255} : Rgb{0, 0, 0, 0};
+  });
+  const Picture small = MakeIcon(16);
+  ExpectNear(small.At(8, 8), Rgb{255, 255, 255, 255}, 0, 8, 8);
+  ExpectNear(small.At(4, 4), Rgb{255, 255, 255, 255}, 0, 4, 4);
+  const Rgb rim = small.At(3, 8);
+  EXPECT_LT(rim.g, 60) << "the rim is dark";
+  EXPECT_GT(rim.a, 150) << "the rim is mostly opaque";
+  ExpectNear(small.At(1, 8), Rgb{0, 0, 0, 0}, 0, 1, 8);
+  const Picture large = MakeIcon(64);
+  EXPECT_EQ(large.At(15, 32).a, 0) << "a large icon has no rim";
+}
+
 TEST_F(MakeIconTest, KeepsTransparencyAndTheColourOfWhatIsPartlyCovered) {
   // Opaque red columns between transparent ones whose colour nobody sees.
   WritePicture(64, 64, [](int x, int y) {
