@@ -8,9 +8,11 @@
 
 int main() {
   try {
-    // Every record is checked before the window opens; the frames are decoded as they load.
-    auto holders = PrepareFrameHolders(BuiltInFrameRecords());
+    // The display says which frame set suits it; every record of that set is checked before the
+    // window opens, and the frames are decoded as they load.
     const auto window_system = OpenWindowSystem();
+    const int scale = window_system->PictureScale();
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
     QOV window(*window_system, std::move(holders));
     window_system->ShowWindow();
     window.RunPlayback();

@@ -9,6 +9,7 @@
 #include "bench/pointer_positions.h"
 #include "bench/process_stats.h"
 #include "bench/statistics.h"
+#include "frames/frame_set.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ Section MeasureMemory() {
     viewer.process.WaitForExit(3s);
   }
   const Summary peak = Summarize(peaks);
+  const long stripped = StrippedSize();
+  const std::size_t records = BuiltInFrameRecords(1).size() + BuiltInFrameRecords(2).size();
   return {"Memory",
           "`VmHWM` (peak resident size) from `/proc/PID/status` of the viewer after 2 s of "
           "playing at full speed, 3 runs; the executable's size after `strip`.",
@@ -52,6 +55,8 @@ Section MeasureMemory() {
             "the 18 decoded frames take " + Fixed(FramesMegabytes(), 1) +
                 " MB (frame 0 whole, the others as their boxes), in memory shared with the X "
                 "server"},
-           {"stripped executable", Fixed(double(StrippedSize()) / 1024, 0) + " KB", "", true,
-            "the 18 frame records take 494 KB of it"}}};
+           {"stripped executable", Fixed(double(stripped) / 1024, 0) + " KB", "≤ 2300 KB",
+            stripped <= 2300 * 1024,
+            "the frame records take " + Fixed(double(records) / 1024, 0) +
+                " KB of it: both sets, for ordinary and for dense screens"}}};
 }

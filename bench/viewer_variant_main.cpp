@@ -58,10 +58,11 @@ int main() {
   if (const char* path = std::getenv("QOV_TRACE_FILE")) trace = std::fopen(path, "w");
   Mark("main");
   try {
-    auto holders = PrepareFrameHolders(BuiltInFrameRecords());
-    Mark("decoded");
     const auto real = OpenWindowSystem();
     Mark("window_created");
+    const int scale = real->PictureScale();
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
+    Mark("decoded");
     InstrumentedWindowSystem window_system(*real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();

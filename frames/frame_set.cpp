@@ -12,15 +12,16 @@ namespace {
 
 }  // namespace
 
-std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records) {
+std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records, int scale) {
   const std::vector<Bytes> streams = ReadFrameRecords(records, kFrameCount);
   JpegDecoder decoder;
   std::array<FrameHolder, kFrameCount> holders;
   for (int frame = 0; frame < kFrameCount; ++frame) {
     FrameHolder& holder = holders[static_cast<std::size_t>(frame)];
     holder.stream = streams[static_cast<std::size_t>(frame)];
+    holder.picture.box = WholePicture(scale);
     try {
-      decoder.CheckHeader(holder.stream);
+      decoder.CheckHeader(holder.stream, holder.picture.box);
     } catch (const FrameError& error) {
       RethrowNaming(frame, error);
     }
@@ -30,21 +31,21 @@ std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records) {
 
 void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
   if (holder.decoded) return;
+  const Box whole = holder.picture.box;
   try {
     if (!base) {
-      const std::span<std::uint32_t> pixels = store_.AllocatePixels(kPicturePixels);
-      jpeg_.Decode(holder.stream, pixels);
+      const std::span<std::uint32_t> pixels = store_.AllocatePixels(whole.Area());
+      jpeg_.Decode(holder.stream, whole, pixels);
       store_.ToDisplayFormat(pixels);
-      holder.picture = Picture{nullptr, kWholePicture, pixels};
+      holder.picture = Picture{nullptr, whole, pixels};
     } else {
-      whole_.resize(kPicturePixels);
-      jpeg_.Decode(holder.stream, whole_);
+      whole_.resize(whole.Area());
+      jpeg_.Decode(holder.stream, whole, whole_);
       store_.ToDisplayFormat(whole_);
-      const Box box = ChangedBox(base->pixels, whole_, kPictureWidth, kPictureHeight);
-      const std::span<std::uint32_t> pixels =
-          store_.AllocatePixels(static_cast<std::size_t>(box.width * box.height));
+      const Box box = ChangedBox(base->pixels, whole_, whole.width, whole.height);
+      const std::span<std::uint32_t> pixels = store_.AllocatePixels(box.Area());
       for (int y = 0; y < box.height; ++y) {
-        const auto from = whole_.begin() + (box.top + y) * kPictureWidth + box.left;
+        const auto from = whole_.begin() + (box.top + y) * whole.width + box.left;
         std::copy_n(from, box.width, pixels.begin() + y * box.width);
       }
       holder.picture = Picture{base, box, pixels};
@@ -55,7 +56,8 @@ void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
   holder.decoded = true;
 }
 
-DecodedFrameSet::DecodedFrameSet(Bytes records) : holders_(PrepareFrameHolders(records)) {
+DecodedFrameSet::DecodedFrameSet(Bytes records, int scale)
+    : holders_(PrepareFrameHolders(records, scale)) {
   FrameDecoder decoder(store_);
   decoder.Decode(holders_[0], 0, nullptr);
   for (std::size_t frame = 1; frame < holders_.size(); ++frame) {

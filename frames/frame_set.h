@@ -1,5 +1,7 @@
 // The 18 frames: taken from their stored records, checked, and decoded into a pixel store with
-// frame 0 whole and every other frame as the box where it differs from frame 0.
+// frame 0 whole and every other frame as the box where it differs from frame 0. The program holds
+// two sets of the same frames: one for ordinary screens (scale 1, 512 × 384) and one for screens of
+// two display pixels a picture pixel (scale 2, 1024 × 768); only the set in use is decoded.
 #pragma once
 
 #include <array>
@@ -10,9 +12,11 @@
 #include "shell/pixel_store.h"
 #include "shell/qov.h"
 
-// Checks all 18 records and reads every stream's headers, decoding nothing, so that a damaged
-// record stops the viewer before its window opens. Throws FrameError naming the first bad frame.
-std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records);
+// Checks all 18 records of the set drawn for `scale` and reads every stream's headers, decoding
+// nothing, so that a damaged record stops the viewer before its window opens. Each holder's
+// picture box is the whole picture its stream decodes to. Throws FrameError naming the first bad
+// frame.
+std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records, int scale);
 
 // Decodes frame holders into a pixel store, in the store's display format.
 class FrameDecoder {
@@ -33,7 +37,7 @@ class FrameDecoder {
 // All 18 frames decoded at once, in memory of their own: for the tools and the tests.
 class DecodedFrameSet {
  public:
-  explicit DecodedFrameSet(Bytes records);
+  DecodedFrameSet(Bytes records, int scale);
   DecodedFrameSet(const DecodedFrameSet&) = delete;  // the frames point at frame 0
   DecodedFrameSet& operator=(const DecodedFrameSet&) = delete;
 
@@ -44,5 +48,5 @@ class DecodedFrameSet {
   std::array<FrameHolder, kFrameCount> holders_;
 };
 
-// The records built into the program.
-Bytes BuiltInFrameRecords();
+// The records of the set drawn for `scale` (1 or 2) built into the program.
+Bytes BuiltInFrameRecords(int scale);

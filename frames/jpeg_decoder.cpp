@@ -23,7 +23,7 @@ JpegDecoder::~JpegDecoder() {
   tjDestroy(handle_);
 }
 
-void JpegDecoder::CheckHeader(Bytes stream) {
+void JpegDecoder::CheckHeader(Bytes stream, Box size) {
   int width = 0;
   int height = 0;
   int subsampling = 0;
@@ -32,20 +32,20 @@ void JpegDecoder::CheckHeader(Bytes stream) {
                           &colorspace) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }
-  if (width != kPictureWidth || height != kPictureHeight) {
+  if (width != size.width || height != size.height) {
     throw FrameError("picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                     ", not 512 x 384");
+                     ", not " + std::to_string(size.width) + " x " + std::to_string(size.height));
   }
 }
 
-void JpegDecoder::Decode(Bytes stream, std::span<std::uint32_t> pixels) {
-  CheckHeader(stream);
-  if (pixels.size() != kPicturePixels) throw FrameError("no room for a whole picture");
+void JpegDecoder::Decode(Bytes stream, Box size, std::span<std::uint32_t> pixels) {
+  CheckHeader(stream, size);
+  if (pixels.size() != size.Area()) throw FrameError("no room for a whole picture");
   // Four bytes a pixel in the order that makes a native 32-bit value 0xXXRRGGBB.
   constexpr int kFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
   if (tjDecompress2(handle_, stream.data(), Size(stream),
-                    reinterpret_cast<unsigned char*>(pixels.data()), kPictureWidth,
-                    kPictureWidth * 4, kPictureHeight, kFormat, TJFLAG_STOPONWARNING) != 0) {
+                    reinterpret_cast<unsigned char*>(pixels.data()), size.width, size.width * 4,
+                    size.height, kFormat, TJFLAG_STOPONWARNING) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }
 }

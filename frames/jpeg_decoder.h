@@ -14,13 +14,13 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-  // Decodes a 512 × 384 stream into kPicturePixels pixels, each 0xXXRRGGBB. Any other size, and
-  // any damage the decoder notices (even one it could paper over), throws FrameError with the
-  // decoder's message.
-  void Decode(Bytes stream, std::span<std::uint32_t> pixels);
+  // Decodes a stream whose picture is `size` into size.width × size.height pixels, each
+  // 0xXXRRGGBB. Any other size, and any damage the decoder notices (even one it could paper
+  // over), throws FrameError with the decoder's message.
+  void Decode(Bytes stream, Box size, std::span<std::uint32_t> pixels);
 
-  // Reads the stream's headers only and checks the size, throwing as Decode does.
-  void CheckHeader(Bytes stream);
+  // Reads the stream's headers only and checks that its picture is `size`, throwing as Decode does.
+  void CheckHeader(Bytes stream, Box size);
 
  private:
   void* handle_;

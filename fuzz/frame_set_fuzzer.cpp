@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } catch (const FrameError&) {
   }
   try {
-    const DecodedFrameSet frames(data);
+    const DecodedFrameSet frames(data, 1);
     Require(frames[0].base == nullptr && frames[0].pixels.size() == kPicturePixels);
     for (std::size_t frame = 1; frame < kFrameCount; ++frame) {
       const Picture& picture = frames[frame];

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     JpegDecoder decoder;
     std::vector<std::uint32_t> pixels(kPicturePixels);
-    decoder.Decode(Bytes(bytes, size), pixels);
+    decoder.Decode(Bytes(bytes, size), kWholePicture, pixels);
   } catch (const FrameError&) {
   }
   return 0;

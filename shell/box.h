@@ -12,6 +12,10 @@ struct Box {
   int height = 0;
 
   bool empty() const { return width <= 0 || height <= 0; }
+  // The number of pixels inside; 0 when empty.
+  std::size_t Area() const {
+    return empty() ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  }
   bool Contains(int x, int y) const {
     return x >= left && x < left + width && y >= top && y < top + height;
   }

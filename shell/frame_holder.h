@@ -9,6 +9,6 @@
 
 struct FrameHolder {
   std::span<const std::uint8_t> stream;  // the checked JPEG stream; empty for a ready-made picture
-  Picture picture;
+  Picture picture;  // before decoding: no pixels, and the whole picture's size as its box
   bool decoded = false;
 };

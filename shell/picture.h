@@ -1,4 +1,5 @@
-// A decoded frame: 512 × 384 pixels, held by one of the window's frame holders. Every frame but
+// A decoded frame: 512 × 384 pixels, or twice that each way for dense screens, held by one of the
+// window's frame holders. Every frame but
 // the first differs from frame 0 only inside a box, so it keeps only that box's pixels and is
 // drawn over frame 0.
 #pragma once
@@ -12,6 +13,11 @@ inline constexpr int kPictureWidth = 512;
 inline constexpr int kPictureHeight = 384;
 inline constexpr std::size_t kPicturePixels = std::size_t{kPictureWidth} * kPictureHeight;
 inline constexpr Box kWholePicture{0, 0, kPictureWidth, kPictureHeight};
+
+// A whole picture of the frame set drawn for `scale` display pixels a picture pixel (1 or 2).
+inline constexpr Box WholePicture(int scale) {
+  return {0, 0, kPictureWidth * scale, kPictureHeight * scale};
+}
 
 struct Picture {
   // The whole picture this one equals outside `box`; none for a whole picture.

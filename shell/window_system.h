@@ -17,6 +17,9 @@ class WindowSystem : public PixelStore {
 
   virtual ~WindowSystem() = default;
 
+  // How many display pixels a picture pixel takes on this display, 1 or 2: which frame set to show.
+  virtual int PictureScale() { return 1; }
+
   // Shows the window; its first activation follows at once.
   virtual void ShowWindow() = 0;
 

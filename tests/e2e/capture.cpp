@@ -7,7 +7,7 @@
 #include "shell/sunken_edge.h"
 
 const DecodedFrameSet& DecodedFrames() {
-  static const DecodedFrameSet frames(BuiltInFrameRecords());
+  static const DecodedFrameSet frames(BuiltInFrameRecords(1), 1);
   return frames;
 }
 

@@ -7,6 +7,6 @@ const std::uint8_t kRecords[] = {0x6C, 0x74, 0x00, 0x00, 0x40, 0x00,
                                  0x00, 0x00, 0xFF, 0xD8, 0xFF, 0xD9};
 }  // namespace
 
-Bytes BuiltInFrameRecords() {
+Bytes BuiltInFrameRecords(int /*scale*/) {
   return kRecords;
 }

@@ -93,16 +93,16 @@ TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
   JpegDecoder decoder;
   std::vector<std::uint32_t> pixels(kPicturePixels);
   const std::vector<std::uint8_t> garbage{0xFF, 0xD8, 0x12, 0x34, 0x56, 0xFF, 0xD9};
-  EXPECT_THROW(decoder.Decode(garbage, pixels), FrameError);
+  EXPECT_THROW(decoder.Decode(garbage, kWholePicture, pixels), FrameError);
 
   std::vector<std::uint8_t> cut = EncodeJpeg(512, 384);
   cut.resize(cut.size() / 2);
   cut.insert(cut.end(), {0xFF, 0xD9});
-  EXPECT_THROW(decoder.Decode(cut, pixels), FrameError)
+  EXPECT_THROW(decoder.Decode(cut, kWholePicture, pixels), FrameError)
       << "a cut stream must not be shown half grey";
 
   try {
-    decoder.Decode(EncodeJpeg(64, 48), pixels);
+    decoder.Decode(EncodeJpeg(64, 48), kWholePicture, pixels);
     FAIL() << "a 64 x 48 picture was accepted";
   } catch (const FrameError& error) {
     EXPECT_STREQ(error.what(), "picture is 64 x 48, not 512 x 384");
@@ -123,7 +123,7 @@ TEST(JpegDecoderTest, DecodesAFrameSizedStreamToRedGreenBlueValues) {
   tjDestroy(handle);
   JpegDecoder decoder;
   std::vector<std::uint32_t> pixels(kPicturePixels);
-  decoder.Decode(stream, pixels);
+  decoder.Decode(stream, kWholePicture, pixels);
   const std::uint32_t centre = pixels[kPicturePixels / 2] & 0xFFFFFF;
   EXPECT_NEAR(double(centre >> 16), 240, 2);
   EXPECT_NEAR(double(centre >> 8 & 0xFF), 128, 2);
@@ -137,7 +137,7 @@ TEST(FrameSetTest, AnUndecodableFrameIsNamed) {
                                           : EncodeJpeg(512, 384));
   }
   try {
-    DecodedFrameSet frames(records);
+    DecodedFrameSet frames(records, 1);
     FAIL() << "a bad frame was accepted";
   } catch (const FrameError& error) {
     EXPECT_THAT(error.what(), testing::StartsWith("frame 7: "));
@@ -161,7 +161,7 @@ Records FrameRecordsWithABadBody(int bad) {
 
 TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
   const Records records = FrameRecordsWithABadBody(7);
-  const auto holders = PrepareFrameHolders(records);
+  const auto holders = PrepareFrameHolders(records, 1);
   for (int frame = 0; frame < kFrameCount; ++frame) {
     EXPECT_FALSE(holders[std::size_t(frame)].decoded) << frame;
   }
@@ -172,9 +172,20 @@ TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
   EXPECT_THROW(
       {
         try {
-          PrepareFrameHolders(wrong_size);
+          PrepareFrameHolders(wrong_size, 1);
         } catch (const FrameError& error) {
           EXPECT_STREQ(error.what(), "frame 12: picture is 64 x 384, not 512 x 384");
+          throw;
+        }
+      },
+      FrameError);
+  // Ordinary frames where the detailed set belongs are refused too.
+  EXPECT_THROW(
+      {
+        try {
+          PrepareFrameHolders(records, 2);
+        } catch (const FrameError& error) {
+          EXPECT_STREQ(error.what(), "frame 0: picture is 512 x 384, not 1024 x 768");
           throw;
         }
       },
@@ -184,7 +195,7 @@ TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
 TEST(FrameSetTest, LoadingDecodesEachFrameBeforeItsPumpAndNamesOneThatFails) {
   const Records records = FrameRecordsWithABadBody(7);
   FakeWindowSystem system;
-  QOV window(system, PrepareFrameHolders(records));
+  QOV window(system, PrepareFrameHolders(records, 1));
   std::vector<int> decoded_at_pump;
   for (int pump = 1; pump <= 6; ++pump) {
     system.At(pump, [&decoded_at_pump](QOV& w) {
