@@ -8,12 +8,13 @@
 
 int main() {
   try {
-    // The display says which frame set suits it; every record of that set is checked before the
-    // window opens, and the frames are decoded as they load.
+    // Every record of both frame sets is checked before the window opens; the display says which
+    // set suits it, and only that one is decoded, as its frames load.
+    auto ordinary = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
+    auto detailed = PrepareFrameHolders(BuiltInFrameRecords(2), 2);
     const auto window_system = OpenWindowSystem();
-    const int scale = window_system->PictureScale();
-    auto holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
-    QOV window(*window_system, std::move(holders));
+    QOV window(*window_system,
+               window_system->PictureScale() == 2 ? std::move(detailed) : std::move(ordinary));
     window_system->ShowWindow();
     window.RunPlayback();
   } catch (const std::exception& error) {

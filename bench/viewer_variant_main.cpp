@@ -58,16 +58,17 @@ int main() {
   if (const char* path = std::getenv("QOV_TRACE_FILE")) trace = std::fopen(path, "w");
   Mark("main");
   try {
+    auto ordinary = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
+    auto detailed = PrepareFrameHolders(BuiltInFrameRecords(2), 2);
+    Mark("decoded");
     const auto real = OpenWindowSystem();
     Mark("window_created");
-    const int scale = real->PictureScale();
-    auto holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
-    Mark("decoded");
     InstrumentedWindowSystem window_system(*real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();
     window_system.after_first_present = MarkFirstPresent;
-    QOV window(window_system, std::move(holders));
+    QOV window(window_system,
+               real->PictureScale() == 2 ? std::move(detailed) : std::move(ordinary));
     window_system.ShowWindow();
     Mark("shown");
     if (trace) std::fflush(trace);
