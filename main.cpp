@@ -8,13 +8,15 @@
 
 int main() {
   try {
-    // Every record of both frame sets is checked before the window opens; the display says which
-    // set suits it, and only that one is decoded, as its frames load.
-    auto ordinary = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
-    auto detailed = PrepareFrameHolders(BuiltInFrameRecords(2), 2);
+    // The ordinary frames' records are checked before the window opens. Where the display is
+    // dense, the detailed set's take their place before the window is shown; the set not in use
+    // is never touched. The frames are decoded as they load.
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
     const auto window_system = OpenWindowSystem();
-    QOV window(*window_system,
-               window_system->PictureScale() == 2 ? std::move(detailed) : std::move(ordinary));
+    if (const int scale = window_system->PictureScale(); scale != 1) {
+      holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
+    }
+    QOV window(*window_system, std::move(holders));
     window_system->ShowWindow();
     window.RunPlayback();
   } catch (const std::exception& error) {

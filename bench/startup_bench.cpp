@@ -124,7 +124,7 @@ Section MeasureStartUp() {
           "4 steps. Inside: a build of the viewer that writes `CLOCK_MONOTONIC` stamps of its "
           "start-up moments; all times count from exec.",
       {moment("exec → `main`", "main", "dynamic loading of XCB, TurboJPEG and the C++ runtime"),
-       moment("exec → records and their headers checked", "decoded", "both frame sets"),
+       moment("exec → records and their headers checked", "decoded", ""),
        moment("exec → window created (unmapped)", "window_created",
               "connection, atoms, shared memory, window and properties"),
        moment("exec → frame 0 decoded and sent with the window's map request", "first_present", ""),

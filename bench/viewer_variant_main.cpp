@@ -58,17 +58,18 @@ int main() {
   if (const char* path = std::getenv("QOV_TRACE_FILE")) trace = std::fopen(path, "w");
   Mark("main");
   try {
-    auto ordinary = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
-    auto detailed = PrepareFrameHolders(BuiltInFrameRecords(2), 2);
+    auto holders = PrepareFrameHolders(BuiltInFrameRecords(1), 1);
     Mark("decoded");
     const auto real = OpenWindowSystem();
+    if (const int scale = real->PictureScale(); scale != 1) {
+      holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
+    }
     Mark("window_created");
     InstrumentedWindowSystem window_system(*real, kSpin);
     instrumented = &window_system;
     window_system.pump_counter = MapPumpCounter();
     window_system.after_first_present = MarkFirstPresent;
-    QOV window(window_system,
-               real->PictureScale() == 2 ? std::move(detailed) : std::move(ordinary));
+    QOV window(window_system, std::move(holders));
     window_system.ShowWindow();
     Mark("shown");
     if (trace) std::fflush(trace);
