@@ -19,6 +19,7 @@
 #include "shell/window_title.h"
 #include "shell/x11/startup_notification.h"
 #include "shell/x11/window_icon.h"
+#include "shell/x11/x11_connection.h"
 #include "shell/x11/xsettings.h"
 
 namespace {
@@ -30,19 +31,6 @@ constexpr std::uint32_t kWindowEvents =
 constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                      XCB_KEY_BUT_MASK_BUTTON_5;
-
-std::string ConnectionErrorText(int error) {
-  switch (error) {
-    case XCB_CONN_CLOSED_PARSE_ERR:
-      return "the display name is malformed";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the display has no such screen";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-      return "out of memory";
-    default:
-      return "no X server answered, or it refused the connection";
-  }
-}
 
 const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
   auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -101,13 +89,7 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 }  // namespace
 
 X11WindowSystem::X11WindowSystem() {
-  connection_ = xcb_connect(nullptr, &screen_number_);
-  if (const int error = xcb_connection_has_error(connection_)) {
-    xcb_disconnect(connection_);
-    const char* display = std::getenv("DISPLAY");
-    throw PlatformError("cannot open display '" + std::string(display ? display : "") +
-                        "': " + ConnectionErrorText(error));
-  }
+  connection_ = ConnectToDisplay(screen_number_);
   // The questions go out together, so that their answers take one round trip.
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);

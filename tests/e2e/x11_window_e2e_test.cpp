@@ -135,7 +135,10 @@ TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStepWithoutSharedMemory) {
   if (GetParam().server_as_another_user && geteuid() != 0) {
     GTEST_SKIP() << "starting the X server as another user takes root";
   }
-  PrivateXServer server(GetParam().server_options, 24, GetParam().server_as_another_user);
+  XServerSettings settings;
+  settings.options = GetParam().server_options;
+  settings.as_another_user = GetParam().server_as_another_user;
+  PrivateXServer server(settings);
   const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
   RunningViewer viewer({{"DISPLAY", display}});
   // Playing quickly (the pointer on the picture's bottom-right pixel), then stopped, so that each
@@ -163,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
-  PrivateXServer server({}, 16);
+  XServerSettings sixteen_bits;
+  sixteen_bits.depth = 16;
+  PrivateXServer server(sixteen_bits);
   ViewerProcess viewer({{"DISPLAY", server.name()}});
   EXPECT_EQ(viewer.WaitForExit(2s), 1);
   EXPECT_EQ(viewer.Stderr(),
