@@ -20,6 +20,7 @@
 #include "shell/x11/startup_notification.h"
 #include "shell/x11/window_icon.h"
 #include "shell/x11/x11_connection.h"
+#include "shell/x11/x11_monitors.h"
 #include "shell/x11/xsettings.h"
 
 namespace {
@@ -92,15 +93,17 @@ X11WindowSystem::X11WindowSystem() {
   connection_ = ConnectToDisplay(screen_number_);
   // The questions go out together, so that their answers take one round trip.
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  xcb_prefetch_extension_data(connection_, &xcb_randr_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
   const PixelFormat format = VisualFormat(connection_, *screen_);
+  const X11MonitorRequests monitors = RequestMonitors(connection_, *screen_);
   // Room for every frame whole, the most that frames of any content can need; only the pages
   // the frames' boxes use are ever touched.
   pixels_.emplace(connection_, kFrameCount * kPicturePixels, format);
   canvas_.emplace(connection_, *screen_, *pixels_, format);
   atoms_ = ReceiveAtoms(connection_, atoms);
-  CreateWindow();
+  CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth, kClientHeight));
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -121,10 +124,12 @@ void X11WindowSystem::ToDisplayFormat(std::span<std::uint32_t> pixels) {
   pixels_->ToDisplayFormat(pixels);
 }
 
-void X11WindowSystem::CreateWindow() {
+// The place counts where no window manager runs; where one does, it places the window as its user
+// set it to (on one monitor), as the size hints name no position of the program's own.
+void X11WindowSystem::CreateWindow(const Box& place) {
   window_ = xcb_generate_id(connection_);
-  const auto x = static_cast<std::int16_t>((screen_->width_in_pixels - kClientWidth) / 2);
-  const auto y = static_cast<std::int16_t>((screen_->height_in_pixels - kClientHeight) / 2);
+  const auto x = static_cast<std::int16_t>(place.left);
+  const auto y = static_cast<std::int16_t>(place.top);
   // No background: the server leaves an uncovered part alone until the viewer draws it again,
   // rather than flashing it black first.
   const std::array<std::uint32_t, 2> values{XCB_BACK_PIXMAP_NONE, kWindowEvents};
@@ -132,7 +137,6 @@ void X11WindowSystem::CreateWindow() {
                     kClientHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
   xcb_size_hints_t size{};
-  xcb_icccm_size_hints_set_position(&size, 0, x, y);
   xcb_icccm_size_hints_set_size(&size, 0, kClientWidth, kClientHeight);
   xcb_icccm_size_hints_set_min_size(&size, kClientWidth, kClientHeight);
   xcb_icccm_size_hints_set_max_size(&size, kClientWidth, kClientHeight);
