@@ -91,7 +91,8 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 
 X11WindowSystem::X11WindowSystem() {
   connection_ = ConnectToDisplay(screen_number_);
-  // The questions go out together, so that their answers take one round trip.
+  // The questions go out together where they can, so that their answers take two round trips:
+  // which extensions there are, then what the extensions say (and the atoms, meanwhile).
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
   xcb_prefetch_extension_data(connection_, &xcb_randr_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
