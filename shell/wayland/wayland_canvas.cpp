@@ -1,7 +1,6 @@
 // Buffers and surfaces of the Wayland window.
 #include "shell/wayland/wayland_canvas.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,24 +10,17 @@
 
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
+#include "shell/shared_memory_file.h"
 #include "shell/sunken_edge.h"
 
 namespace {
 
 constexpr std::size_t kWindowPixels = std::size_t{kClientWidth} * kClientHeight;
 
-// Memory the compositor can map: an anonymous file, gone once both sides let go of it.
 int SharedMemoryFile(std::size_t bytes) {
-  const int fd = memfd_create("qov-frames", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  const int fd = MakeSharedMemoryFile(bytes);
   if (fd < 0)
     throw PlatformError(std::string("cannot make shared memory: ") + std::strerror(errno));
-  if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-    const int error = errno;
-    close(fd);
-    throw PlatformError(std::string("cannot make shared memory: ") + std::strerror(error));
-  }
-  // The compositor may rely on the pool never shrinking under it.
-  fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL);
   return fd;
 }
 

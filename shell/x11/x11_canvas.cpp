@@ -2,13 +2,25 @@
 #include "shell/x11/x11_canvas.h"
 
 #include <algorithm>
+#include <string>
 
 #include "shell/picture_area.h"
+#include "shell/platform_error.h"
 #include "shell/sunken_edge.h"
+#include "shell/x11/image_strips.h"
 
 X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
                      X11PixelStore& pixels, const PixelFormat& format)
-    : connection_(connection), screen_(screen), pixels_(pixels) {
+    : connection_(connection),
+      screen_(screen),
+      pixels_(pixels),
+      // The limit without the big-requests extension, which would cost a round trip to switch on.
+      largest_request_(xcb_get_setup(connection)->maximum_request_length) {
+  if (!RowsPerImageRequest(largest_request_, std::size_t{kClientWidth} * sizeof(std::uint32_t))) {
+    throw PlatformError("the X server takes requests of at most " +
+                        std::to_string(std::size_t{largest_request_} * 4) +
+                        " bytes, too few for one row of the window");
+  }
   gc_ = xcb_generate_id(connection_);
   const std::uint32_t no_exposures = 0;
   xcb_create_gc(connection_, gc_, screen_.root, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
@@ -95,12 +107,9 @@ xcb_pixmap_t X11Canvas::PixmapOf(const Picture& picture) {
 
 // Plain requests carry the pixels themselves, in strips of rows as large as the server takes.
 void X11Canvas::PutPlain(xcb_drawable_t drawable, const std::uint32_t* pixels, const Box& place) {
-  constexpr std::size_t kRequestHeader = 24;
   const std::size_t row_bytes = static_cast<std::size_t>(place.width) * sizeof(std::uint32_t);
-  // The limit without the big-requests extension, which would cost a round trip to switch on.
-  const std::size_t largest = std::size_t{xcb_get_setup(connection_)->maximum_request_length} * 4;
-  const int strip =
-      static_cast<int>(std::max<std::size_t>(1, (largest - kRequestHeader) / row_bytes));
+  // No row is wider than the window's, which the constructor made sure fits.
+  const int strip = RowsPerImageRequest(largest_request_, row_bytes).value_or(1);
   for (int y = 0; y < place.height; y += strip) {
     const int rows = std::min(strip, place.height - y);
     xcb_put_image(

@@ -39,6 +39,7 @@ class X11Canvas {
   xcb_connection_t* connection_;
   const xcb_screen_t& screen_;
   X11PixelStore& pixels_;
+  std::uint32_t largest_request_;  // in 4-byte units
   xcb_gcontext_t gc_ = 0;
   std::vector<EdgeStrip> edge_;  // the picture area's edge: top, left and right
   std::map<const Picture*, xcb_pixmap_t> frames_;

@@ -19,6 +19,8 @@
 #include "shell/window_title.h"
 #include "shell/x11/startup_notification.h"
 #include "shell/x11/window_icon.h"
+#include "shell/x11/x11_connection.h"
+#include "shell/x11/x11_monitors.h"
 #include "shell/x11/xsettings.h"
 
 namespace {
@@ -30,19 +32,6 @@ constexpr std::uint32_t kWindowEvents =
 constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                      XCB_KEY_BUT_MASK_BUTTON_5;
-
-std::string ConnectionErrorText(int error) {
-  switch (error) {
-    case XCB_CONN_CLOSED_PARSE_ERR:
-      return "the display name is malformed";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the display has no such screen";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-      return "out of memory";
-    default:
-      return "no X server answered, or it refused the connection";
-  }
-}
 
 const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
   auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -101,24 +90,21 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 }  // namespace
 
 X11WindowSystem::X11WindowSystem() {
-  connection_ = xcb_connect(nullptr, &screen_number_);
-  if (const int error = xcb_connection_has_error(connection_)) {
-    xcb_disconnect(connection_);
-    const char* display = std::getenv("DISPLAY");
-    throw PlatformError("cannot open display '" + std::string(display ? display : "") +
-                        "': " + ConnectionErrorText(error));
-  }
-  // The questions go out together, so that their answers take one round trip.
+  connection_ = ConnectToDisplay(screen_number_);
+  // The questions go out together where they can, so that their answers take two round trips:
+  // which extensions there are, then what the extensions say (and the atoms, meanwhile).
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  xcb_prefetch_extension_data(connection_, &xcb_randr_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
   const PixelFormat format = VisualFormat(connection_, *screen_);
+  const X11MonitorRequests monitors = RequestMonitors(connection_, *screen_);
   // Room for every frame whole, the most that frames of any content can need; only the pages
   // the frames' boxes use are ever touched.
   pixels_.emplace(connection_, kFrameCount * kPicturePixels, format);
   canvas_.emplace(connection_, *screen_, *pixels_, format);
   atoms_ = ReceiveAtoms(connection_, atoms);
-  CreateWindow();
+  CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth, kClientHeight));
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -139,10 +125,12 @@ void X11WindowSystem::ToDisplayFormat(std::span<std::uint32_t> pixels) {
   pixels_->ToDisplayFormat(pixels);
 }
 
-void X11WindowSystem::CreateWindow() {
+// The place counts where no window manager runs; where one does, it places the window as its user
+// set it to (on one monitor), as the size hints name no position of the program's own.
+void X11WindowSystem::CreateWindow(const Box& place) {
   window_ = xcb_generate_id(connection_);
-  const auto x = static_cast<std::int16_t>((screen_->width_in_pixels - kClientWidth) / 2);
-  const auto y = static_cast<std::int16_t>((screen_->height_in_pixels - kClientHeight) / 2);
+  const auto x = static_cast<std::int16_t>(place.left);
+  const auto y = static_cast<std::int16_t>(place.top);
   // No background: the server leaves an uncovered part alone until the viewer draws it again,
   // rather than flashing it black first.
   const std::array<std::uint32_t, 2> values{XCB_BACK_PIXMAP_NONE, kWindowEvents};
@@ -150,7 +138,6 @@ void X11WindowSystem::CreateWindow() {
                     kClientHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
   xcb_size_hints_t size{};
-  xcb_icccm_size_hints_set_position(&size, 0, x, y);
   xcb_icccm_size_hints_set_size(&size, 0, kClientWidth, kClientHeight);
   xcb_icccm_size_hints_set_min_size(&size, kClientWidth, kClientHeight);
   xcb_icccm_size_hints_set_max_size(&size, kClientWidth, kClientHeight);

@@ -35,7 +35,7 @@ class X11WindowSystem final : public WindowSystem {
   [[noreturn]] void End() override;
 
  private:
-  void CreateWindow();
+  void CreateWindow(const Box& place);
   void SetWindowProperties();
   void FinishSetUp();
   void ReadDesktopSettings();

@@ -14,8 +14,9 @@ const char* DisplayAmong(const std::map<std::string, std::string>& environment) 
 }  // namespace
 
 RunningViewer::RunningViewer(const std::map<std::string, std::string>& environment,
-                             const std::string& executable)
-    : x(DisplayAmong(environment)), process(environment, executable) {
+                             const std::string& executable,
+                             const std::vector<std::string>& arguments)
+    : x(DisplayAmong(environment)), process(environment, executable, arguments) {
   DecodedFrames();
   window = x.WaitForWindow(process.pid(), 5s);
   if (!window) throw std::runtime_error("the viewer's window did not appear: " + process.Stderr());

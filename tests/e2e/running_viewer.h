@@ -18,7 +18,8 @@ class RunningViewer {
   // Starts the viewer and returns once playback has begun (frame 1 is shown). A DISPLAY among the
   // variables is where the viewer and the test's own connection go.
   explicit RunningViewer(const std::map<std::string, std::string>& environment = {},
-                         const std::string& executable = QOV_EXECUTABLE);
+                         const std::string& executable = QOV_EXECUTABLE,
+                         const std::vector<std::string>& arguments = {});
 
   int ShownFrame();
   // Polls the window until it shows the frame; false after the timeout.

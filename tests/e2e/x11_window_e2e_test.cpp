@@ -1,6 +1,6 @@
 // What the native X11 window does on its own, seen through the real X server: its properties, the
 // duties it does during the pause, the user's keyboard layout, startup notification, and drawing
-// where shared memory cannot be had.
+// with shared memory or without, whatever the server offers.
 #include <X11/keysym.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -123,6 +123,11 @@ struct DrawingCase {
   std::vector<std::string> server_options;
   std::string display_prefix;  // before the number: a TCP connection goes to the loopback host
   bool server_as_another_user = false;  // which may not attach the viewer's memory
+  // The server and the viewer each in an IPC namespace of its own, as in a container that shares
+  // the X socket alone; the server's holds a decoy System V segment under the number that the
+  // viewer's own first segment gets.
+  bool separate_ipc_namespaces = false;
+  bool older_server = false;  // one that offers MIT-SHM 1.1, which takes no descriptors
 };
 
 void PrintTo(const DrawingCase& c, std::ostream* out) {
@@ -131,13 +136,31 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 
 class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
 
-TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStepWithoutSharedMemory) {
-  if (GetParam().server_as_another_user && geteuid() != 0) {
-    GTEST_SKIP() << "starting the X server as another user takes root";
+TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStep) {
+  const DrawingCase& c = GetParam();
+  if ((c.server_as_another_user || c.separate_ipc_namespaces) && geteuid() != 0) {
+    GTEST_SKIP() << "starting the X server as another user or in a namespace of its own takes root";
   }
-  PrivateXServer server(GetParam().server_options, 24, GetParam().server_as_another_user);
-  const std::string display = GetParam().display_prefix + ":" + std::to_string(server.number());
-  RunningViewer viewer({{"DISPLAY", display}});
+  XServerSettings settings;
+  settings.options = c.server_options;
+  settings.as_another_user = c.server_as_another_user;
+  std::string executable = QOV_EXECUTABLE;
+  std::vector<std::string> arguments;
+  if (c.separate_ipc_namespaces) {
+    settings.launcher = {"/usr/bin/unshare",
+                         "--ipc",
+                         "/bin/sh",
+                         "-c",
+                         "ipcmk -M 16777216 >/dev/null && exec \"$@\"",
+                         "sh"};
+    executable = "/usr/bin/unshare";
+    arguments = {"--ipc", QOV_EXECUTABLE};
+  }
+  PrivateXServer server(settings);
+  std::map<std::string, std::string> environment{
+      {"DISPLAY", c.display_prefix + ":" + std::to_string(server.number())}};
+  if (c.older_server) environment["LD_PRELOAD"] = QOV_OLDER_SHM_LIBRARY;
+  RunningViewer viewer(environment, executable, arguments);
   // Playing quickly (the pointer on the picture's bottom-right pixel), then stopped, so that each
   // step key shows the next frame within a tick.
   viewer.x.MovePointer(viewer.window, kBorderWidth + 510, kBorderWidth + 382);
@@ -159,11 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
     Servers, X11DrawingE2eTest,
     testing::Values(DrawingCase{"ServerWithoutTheExtension", {"-extension", "MIT-SHM"}, ""},
                     DrawingCase{"RemoteConnection", {"-listen", "tcp", "-ac"}, "127.0.0.1"},
-                    DrawingCase{"AttachRefused", {"-ac"}, "", true}),
+                    DrawingCase{"ServerAsAnotherUser", {"-ac"}, "", true},
+                    DrawingCase{"SeparateIpcNamespaces", {}, "", false, true},
+                    DrawingCase{"OlderServer", {}, "", false, false, true},
+                    DrawingCase{"OlderServerAttachRefused", {"-ac"}, "", true, false, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
-  PrivateXServer server({}, 16);
+  XServerSettings sixteen_bits;
+  sixteen_bits.depth = 16;
+  PrivateXServer server(sixteen_bits);
   ViewerProcess viewer({{"DISPLAY", server.name()}});
   EXPECT_EQ(viewer.WaitForExit(2s), 1);
   EXPECT_EQ(viewer.Stderr(),

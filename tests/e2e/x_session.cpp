@@ -11,14 +11,32 @@
 
 namespace {
 
-std::vector<Window> TopLevelWindows(Display* display) {
+std::vector<Window> ChildWindows(Display* display, Window window) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   std::vector<Window> windows;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
     windows.assign(children, children + count);
     XFree(children);
+  }
+  return windows;
+}
+
+std::vector<Window> TopLevelWindows(Display* display) {
+  return ChildWindows(display, DefaultRootWindow(display));
+}
+
+// The top-level windows, and the windows inside them down to two levels, where a window manager's
+// frames hold the programs' own.
+std::vector<Window> FramedWindows(Display* display) {
+  std::vector<Window> windows = TopLevelWindows(display);
+  for (std::size_t at = 0, level_end = windows.size(), level = 0; level < 2; ++level) {
+    for (; at < level_end; ++at) {
+      const std::vector<Window> children = ChildWindows(display, windows[at]);
+      windows.insert(windows.end(), children.begin(), children.end());
+    }
+    level_end = windows.size();
   }
   return windows;
 }
@@ -52,13 +70,34 @@ XSession::~XSession() {
 }
 
 Window XSession::FindWindow(pid_t pid) {
-  for (Window window : TopLevelWindows(display_)) {
+  for (Window window : FramedWindows(display_)) {
     if (CardinalProperty(display_, window, "_NET_WM_PID") == pid &&
         Attributes(window).map_state == IsViewable) {
       return window;
     }
   }
   return 0;
+}
+
+bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout) {
+  const Window root = DefaultRootWindow(display_);
+  const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool framed = false;
+  // Mapped again and again: a window manager that is still starting may drop the request.
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Window parent = 0, unused = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, probe, &unused, &parent, &children, &count)) framed = parent != root;
+    if (children) XFree(children);
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  return framed;
 }
 
 Window XSession::FindAnyWindow() {
@@ -119,6 +158,18 @@ XSizeHints XSession::NormalHints(Window window) {
   long supplied = 0;
   XGetWMNormalHints(display_, window, &hints, &supplied);
   return hints;
+}
+
+Box XSession::PlaceOnScreen(Window window) {
+  const XWindowAttributes attributes = Attributes(window);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, attributes.root, 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+Window XSession::Root() {
+  return DefaultRootWindow(display_);
 }
 
 XWindowAttributes XSession::Attributes(Window window) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/box.h"
 #include "tests/e2e/capture.h"
 
 class XSession {
@@ -22,7 +23,7 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // The viewable top-level window of the process, or 0.
+  // The viewable window of the process, at the top level or in a window manager's frame; or 0.
   Window FindWindow(pid_t pid);
   // The same, waiting for it to appear; 0 after the timeout.
   Window WaitForWindow(pid_t pid, std::chrono::milliseconds timeout);
@@ -36,6 +37,9 @@ class XSession {
   Atom AtomNamed(const char* name);
   XSizeHints NormalHints(Window window);
   XWindowAttributes Attributes(Window window);
+  // The window's client area in root-window coordinates.
+  Box PlaceOnScreen(Window window);
+  Window Root();
 
   Capture Grab(Window window);
   Capture GrabRegion(Window window, int x, int y, int width, int height);
@@ -48,6 +52,9 @@ class XSession {
   void PressButton(int button);
   void ReleaseButton(int button);
   void ClickButton(int button);
+
+  // Waits until a window manager frames newly mapped windows; false after the timeout.
+  bool WaitForWindowManager(std::chrono::milliseconds timeout);
 
   // Asks the window to close, as a window manager's close command does (WM_DELETE_WINDOW).
   void RequestClose(Window window);
