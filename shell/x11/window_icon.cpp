@@ -3,14 +3,21 @@
 
 namespace {
 
-const std::uint32_t kWindowIcon[] = {
+const std::uint32_t kOrdinaryIcon[] = {
 #include "window_icon_16.inc"
 #include "window_icon_32.inc"
 #include "window_icon_48.inc"
 };
 
+const std::uint32_t kDenseIcon[] = {
+#include "window_icon_32.inc"
+#include "window_icon_64.inc"
+#include "window_icon_96.inc"
+};
+
 }  // namespace
 
-std::span<const std::uint32_t> WindowIcon() {
-  return kWindowIcon;
+std::span<const std::uint32_t> WindowIcon(int scale) {
+  if (scale >= 2) return kDenseIcon;
+  return kOrdinaryIcon;
 }

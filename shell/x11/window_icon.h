@@ -5,4 +5,5 @@
 #include <cstdint>
 #include <span>
 
-std::span<const std::uint32_t> WindowIcon();
+// The sizes title bars and task bars use on a display of the scale (1 or 2), in display pixels.
+std::span<const std::uint32_t> WindowIcon(int scale);

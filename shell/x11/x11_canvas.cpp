@@ -10,13 +10,17 @@
 #include "shell/x11/image_strips.h"
 
 X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
-                     X11PixelStore& pixels, const PixelFormat& format)
+                     X11PixelStore& pixels, const PixelFormat& format, int scale)
     : connection_(connection),
       screen_(screen),
       pixels_(pixels),
       // The limit without the big-requests extension, which would cost a round trip to switch on.
-      largest_request_(xcb_get_setup(connection)->maximum_request_length) {
-  if (!RowsPerImageRequest(largest_request_, std::size_t{kClientWidth} * sizeof(std::uint32_t))) {
+      largest_request_(xcb_get_setup(connection)->maximum_request_length),
+      client_{0, 0, kClientWidth * scale, kClientHeight * scale},
+      border_(kBorderWidth * scale) {
+  const int width = client_.width, height = client_.height;
+  if (!RowsPerImageRequest(largest_request_,
+                           static_cast<std::size_t>(width) * sizeof(std::uint32_t))) {
     throw PlatformError("the X server takes requests of at most " +
                         std::to_string(std::size_t{largest_request_} * 4) +
                         " bytes, too few for one row of the window");
@@ -24,14 +28,13 @@ X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
   gc_ = xcb_generate_id(connection_);
   const std::uint32_t no_exposures = 0;
   xcb_create_gc(connection_, gc_, screen_.root, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-  for (const Box& place : {Box{0, 0, kClientWidth, kBorderWidth},
-                           Box{0, kBorderWidth, kBorderWidth, kClientHeight - kBorderWidth},
-                           Box{kClientWidth - kBorderWidth, kBorderWidth, kBorderWidth,
-                               kClientHeight - kBorderWidth}}) {
+  for (const Box& place : {Box{0, 0, width, border_}, Box{0, border_, border_, height - border_},
+                           Box{width - border_, border_, border_, height - border_}}) {
     EdgeStrip& strip = edge_.emplace_back(EdgeStrip{place, {}});
     for (int y = place.top; y < place.top + place.height; ++y) {
       for (int x = place.left; x < place.left + place.width; ++x) {
-        const auto color = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight).value_or(0);
+        const auto color =
+            SunkenEdgeColor(x / scale, y / scale, kClientWidth, kPictureAreaHeight).value_or(0);
         strip.pixels.push_back(PixelValue(color, format));
       }
     }
@@ -44,8 +47,8 @@ void X11Canvas::Show(const Picture& picture, const Picture* shown, xcb_window_t 
     // Where the old picture differed from the base and the new one does not, the base returns.
     for (const Box& part : Subtract(shown->Changed(), picture.Changed())) Copy(base, part, window);
   } else {
-    DrawEdge({0, 0, kClientWidth, kClientHeight}, window);
-    Copy(base, kWholePicture, window);
+    DrawEdge(client_, window);
+    Copy(base, base.box, window);
   }
   if (picture.base && !picture.box.empty()) Copy(picture, picture.box, window);
   xcb_flush(connection_);
@@ -53,9 +56,9 @@ void X11Canvas::Show(const Picture& picture, const Picture* shown, xcb_window_t 
 
 void X11Canvas::Repaint(const Picture& shown, const Box& area, xcb_window_t window) {
   DrawEdge(area, window);
-  const Box in_picture{area.left - kBorderWidth, area.top - kBorderWidth, area.width, area.height};
+  const Box in_picture{area.left - border_, area.top - border_, area.width, area.height};
   const Picture& base = shown.base ? *shown.base : shown;
-  const Box whole = Intersection(in_picture, kWholePicture);
+  const Box whole = Intersection(in_picture, base.box);
   if (!whole.empty()) Copy(base, whole, window);
   if (shown.base) {
     const Box own = Intersection(in_picture, shown.box);
@@ -76,8 +79,8 @@ void X11Canvas::Copy(const Picture& from, const Box& area, xcb_window_t window) 
   xcb_copy_area(connection_, PixmapOf(from), window, gc_,
                 static_cast<std::int16_t>(area.left - from.box.left),
                 static_cast<std::int16_t>(area.top - from.box.top),
-                static_cast<std::int16_t>(kBorderWidth + area.left),
-                static_cast<std::int16_t>(kBorderWidth + area.top),
+                static_cast<std::int16_t>(border_ + area.left),
+                static_cast<std::int16_t>(border_ + area.top),
                 static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height));
 }
 

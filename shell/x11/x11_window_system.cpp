@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/display_scale.h"
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
 #include "shell/window_title.h"
+#include "shell/x11/desktop_settings.h"
 #include "shell/x11/startup_notification.h"
 #include "shell/x11/window_icon.h"
 #include "shell/x11/x11_connection.h"
@@ -97,14 +99,18 @@ X11WindowSystem::X11WindowSystem() {
   xcb_prefetch_extension_data(connection_, &xcb_randr_id);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
+  const xcb_get_property_cookie_t resources = RequestResources(connection_, *screen_);
   const PixelFormat format = VisualFormat(connection_, *screen_);
   const X11MonitorRequests monitors = RequestMonitors(connection_, *screen_);
+  atoms_ = ReceiveAtoms(connection_, atoms);
+  // The desktop's scale sets the window's size and which frames it shows.
+  TakeDesktopSettings(ReceiveDesktopSettings(connection_, atoms_, resources));
   // Room for every frame whole, the most that frames of any content can need; only the pages
   // the frames' boxes use are ever touched.
-  pixels_.emplace(connection_, kFrameCount * kPicturePixels, format);
-  canvas_.emplace(connection_, *screen_, *pixels_, format);
-  atoms_ = ReceiveAtoms(connection_, atoms);
-  CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth, kClientHeight));
+  pixels_.emplace(connection_, kFrameCount * WholePicture(scale_).Area(), format);
+  canvas_.emplace(connection_, *screen_, *pixels_, format, scale_);
+  CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth * scale_,
+                                  kClientHeight * scale_));
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -134,13 +140,15 @@ void X11WindowSystem::CreateWindow(const Box& place) {
   // No background: the server leaves an uncovered part alone until the viewer draws it again,
   // rather than flashing it black first.
   const std::array<std::uint32_t, 2> values{XCB_BACK_PIXMAP_NONE, kWindowEvents};
-  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, x, y, kClientWidth,
-                    kClientHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+  const auto width = static_cast<std::uint16_t>(place.width);
+  const auto height = static_cast<std::uint16_t>(place.height);
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, x, y, width, height,
+                    0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
   xcb_size_hints_t size{};
-  xcb_icccm_size_hints_set_size(&size, 0, kClientWidth, kClientHeight);
-  xcb_icccm_size_hints_set_min_size(&size, kClientWidth, kClientHeight);
-  xcb_icccm_size_hints_set_max_size(&size, kClientWidth, kClientHeight);
+  xcb_icccm_size_hints_set_size(&size, 0, width, height);
+  xcb_icccm_size_hints_set_min_size(&size, width, height);
+  xcb_icccm_size_hints_set_max_size(&size, width, height);
   xcb_icccm_set_wm_normal_hints(connection_, window_, &size);
 }
 
@@ -166,7 +174,7 @@ void X11WindowSystem::SetWindowProperties() {
   xcb_icccm_wm_hints_set_input(&hints, 1);
   xcb_icccm_wm_hints_set_normal(&hints);
   xcb_icccm_set_wm_hints(connection_, window_, &hints);
-  SetProperty(connection_, window_, atoms_.net_wm_icon, XCB_ATOM_CARDINAL, WindowIcon());
+  SetProperty(connection_, window_, atoms_.net_wm_icon, XCB_ATOM_CARDINAL, WindowIcon(scale_));
   if (const char* id = std::getenv("DESKTOP_STARTUP_ID"); id && *id) {
     startup_id_ = id;
     SetProperty(connection_, window_, atoms_.net_startup_id, atoms_.utf8_string,
@@ -192,33 +200,19 @@ void X11WindowSystem::Present(const Picture& picture) {
 // which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
-  ReadDesktopSettings();
   EndStartupNotification();
   xcb_flush(connection_);
 }
 
-void X11WindowSystem::ReadDesktopSettings() {
-  XcbOwned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-      connection_, xcb_get_selection_owner(connection_, atoms_.xsettings_selection), nullptr));
-  if (!owner || owner->owner == XCB_NONE) return;
-  constexpr std::uint32_t kLongestProperty = 64 * 1024;  // in 4-byte units
-  xcb_generic_error_t* error = nullptr;                  // the owner may have gone meanwhile
-  XcbOwned<xcb_get_property_reply_t> property(xcb_get_property_reply(
-      connection_,
-      xcb_get_property(connection_, 0, owner->owner, atoms_.xsettings_settings,
-                       atoms_.xsettings_settings, 0, kLongestProperty),
-      &error));
-  std::free(error);
-  if (!property || property->format != 8) return;
-  const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(property.get()));
-  const auto settings = ParseXSettingsIntegers(std::span<const std::uint8_t>(
-      bytes, static_cast<std::size_t>(xcb_get_property_value_length(property.get()))));
-  if (!settings) return;
-  const auto time = settings->find("Net/DoubleClickTime");
-  const auto distance = settings->find("Net/DoubleClickDistance");
-  primary_.SetLimits(
-      time != settings->end() && time->second > 0 ? static_cast<std::uint32_t>(time->second) : 500,
-      distance != settings->end() && distance->second >= 0 ? distance->second : 5);
+void X11WindowSystem::TakeDesktopSettings(const DesktopSettings& settings) {
+  scale_ = X11DesktopScale(settings.xsettings, settings.resource_dpi);
+  const auto time = settings.xsettings.find("Net/DoubleClickTime");
+  const auto distance = settings.xsettings.find("Net/DoubleClickDistance");
+  const bool known_time = time != settings.xsettings.end() && time->second > 0;
+  const bool known_distance = distance != settings.xsettings.end() && distance->second >= 0;
+  // The distance is the desktop's in display pixels; the clicks are counted in logical ones.
+  primary_.SetLimits(known_time ? static_cast<std::uint32_t>(time->second) : 500,
+                     known_distance ? LogicalPixel(distance->second, scale_) : 5);
 }
 
 void X11WindowSystem::EndStartupNotification() {
@@ -312,8 +306,9 @@ void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
     }
     case XCB_MOTION_NOTIFY: {
       const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      if (const auto units =
-              PointerMoveUnits(motion.event_x, motion.event_y, (motion.state & kAnyButton) != 0)) {
+      if (const auto units = PointerMoveUnits(LogicalPixel(motion.event_x, scale_),
+                                              LogicalPixel(motion.event_y, scale_),
+                                              (motion.state & kAnyButton) != 0)) {
         window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units->X,
                              units->Y);
       }
@@ -331,8 +326,10 @@ void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
 void X11WindowSystem::DispatchButton(const xcb_button_press_event_t& event, QOV& window) {
   if (event.detail != 1) return;  // the primary button
   const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
-                                 ? primary_.Press(event.time, event.event_x, event.event_y)
-                                 : primary_.Release(event.event_x, event.event_y);
+                                 ? primary_.Press(event.time, LogicalPixel(event.event_x, scale_),
+                                                  LogicalPixel(event.event_y, scale_))
+                                 : primary_.Release(LogicalPixel(event.event_x, scale_),
+                                                    LogicalPixel(event.event_y, scale_));
   if (action == ClickAction::DoubleClick) window.OnDoubleClick();
   if (action == ClickAction::Click) window.OnClick();
 }

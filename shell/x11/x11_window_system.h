@@ -10,6 +10,7 @@
 
 #include "shell/primary_button.h"
 #include "shell/window_system.h"
+#include "shell/x11/desktop_settings.h"
 #include "shell/x11/x11_atoms.h"
 #include "shell/x11/x11_canvas.h"
 #include "shell/x11/x11_keyboard.h"
@@ -27,6 +28,7 @@ class X11WindowSystem final : public WindowSystem {
 
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
+  int PictureScale() override { return scale_; }
   void ShowWindow() override;
   void Present(const Picture& picture) override;
   void DispatchPending(QOV& window) override;
@@ -38,7 +40,7 @@ class X11WindowSystem final : public WindowSystem {
   void CreateWindow(const Box& place);
   void SetWindowProperties();
   void FinishSetUp();
-  void ReadDesktopSettings();
+  void TakeDesktopSettings(const DesktopSettings& settings);
   void EndStartupNotification();
 
   // Takes every event that has arrived (from the connection itself too, where asked): the window's
@@ -54,6 +56,7 @@ class X11WindowSystem final : public WindowSystem {
   xcb_connection_t* connection_ = nullptr;
   const xcb_screen_t* screen_ = nullptr;
   int screen_number_ = 0;
+  int scale_ = 1;  // display pixels a logical pixel takes, each way
   X11Atoms atoms_{};
   xcb_window_t window_ = 0;
   std::optional<X11PixelStore> pixels_;

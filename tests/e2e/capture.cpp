@@ -6,25 +6,45 @@
 #include "shell/picture_area.h"
 #include "shell/sunken_edge.h"
 
-const DecodedFrameSet& DecodedFrames() {
-  static const DecodedFrameSet frames(BuiltInFrameRecords(1), 1);
-  return frames;
+namespace {
+
+// The scale a capture of the whole client area was taken at, 1 or 2; 0 for any other size.
+int ScaleOf(const Capture& capture) {
+  for (int scale : {1, 2}) {
+    if (capture.width == kClientWidth * scale && capture.height == kClientHeight * scale) {
+      return scale;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+const DecodedFrameSet& DecodedFrames(int scale) {
+  static const DecodedFrameSet ordinary(BuiltInFrameRecords(1), 1);
+  if (scale == 1) return ordinary;
+  static const DecodedFrameSet detailed(BuiltInFrameRecords(2), 2);
+  return detailed;
 }
 
 bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame) {
+  const Box whole = frame.base ? frame.base->box : frame.box;
+  const int scale = whole.width / kPictureWidth;
+  const int border = kBorderWidth * scale;
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
-      const int px = client_x + x - kBorderWidth, py = client_y + y - kBorderWidth;
-      if (IsOverPicture(px, py) && capture.At(x, y) != frame.Rgb(px, py)) return false;
+      const int px = client_x + x - border, py = client_y + y - border;
+      if (whole.Contains(px, py) && capture.At(x, y) != frame.Rgb(px, py)) return false;
     }
   }
   return true;
 }
 
 int FrameIn(const Capture& capture) {
-  if (capture.width != kClientWidth || capture.height != kClientHeight) return -1;
+  const int scale = ScaleOf(capture);
+  if (scale == 0) return -1;
   for (int frame = 0; frame < kFrameCount; ++frame) {
-    if (CaptureShows(capture, 0, 0, DecodedFrames()[std::size_t(frame)])) return frame;
+    if (CaptureShows(capture, 0, 0, DecodedFrames(scale)[std::size_t(frame)])) return frame;
   }
   return -1;
 }
@@ -70,10 +90,11 @@ int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseco
 }
 
 bool HasSunkenEdge(const Capture& capture) {
-  if (capture.width != kClientWidth || capture.height != kClientHeight) return false;
+  const int scale = ScaleOf(capture);
+  if (scale == 0) return false;
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
-      const auto edge = SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight);
+      const auto edge = SunkenEdgeColor(x / scale, y / scale, kClientWidth, kPictureAreaHeight);
       if (edge && capture.At(x, y) != (*edge & 0xFFFFFF)) return false;
     }
   }

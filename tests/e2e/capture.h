@@ -17,14 +17,15 @@ struct Capture {
   std::uint32_t At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
 };
 
-// The built-in frames, decoded as the program decodes them.
-const DecodedFrameSet& DecodedFrames();
+// The built-in frames of the set for the scale (1 or 2), decoded as the program decodes them.
+const DecodedFrameSet& DecodedFrames(int scale = 1);
 
 // True when every pixel of the capture that lies over the picture shows the frame's pixel there;
 // the capture's top-left pixel is at (client_x, client_y) of the window's client area.
 bool CaptureShows(const Capture& capture, int client_x, int client_y, const Picture& frame);
 
-// The frame a capture of the whole client area shows, or -1 when it is none of them.
+// The frame a capture of the whole client area shows, or -1 when it is none of them; a capture
+// twice the client area's size each way is matched against the detailed frames.
 int FrameIn(const Capture& capture);
 
 // Calls `shown` (the frame on screen, or -1) until it returns the frame; false after the timeout.
@@ -39,5 +40,6 @@ int WaitForFrameOtherThan(const std::function<int()>& shown, int frame,
 int WaitForStableFrame(const std::function<int()>& shown, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout);
 
-// Whether a capture of the whole client area has the sunken edge on its top, left and right.
+// Whether a capture of the whole client area has the sunken edge on its top, left and right (at
+// twice the width in a capture of twice the size).
 bool HasSunkenEdge(const Capture& capture);

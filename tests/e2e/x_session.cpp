@@ -168,6 +168,10 @@ Box XSession::PlaceOnScreen(Window window) {
   return {x, y, attributes.width, attributes.height};
 }
 
+Window XSession::SelectionOwner(const char* selection) {
+  return XGetSelectionOwner(display_, AtomNamed(selection));
+}
+
 Window XSession::Root() {
   return DefaultRootWindow(display_);
 }

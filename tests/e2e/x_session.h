@@ -35,6 +35,8 @@ class XSession {
   // A property of 32-bit items (CARDINAL, ATOM …), or nothing when it is missing.
   std::vector<long> Property32(Window window, const char* name, const char* type);
   Atom AtomNamed(const char* name);
+  // The window that owns the selection, or None.
+  Window SelectionOwner(const char* selection);
   XSizeHints NormalHints(Window window);
   XWindowAttributes Attributes(Window window);
   // The window's client area in root-window coordinates.

@@ -1,0 +1,69 @@
+// Choosing the frame set and the buffers' scale from what the display says of its density.
+#include "shell/display_scale.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kFinestFrameScale = 2;
+constexpr double kBaseDpi = 96;
+
+int ScaleOfDpi(double dpi) {
+  return static_cast<int>(std::floor(dpi / kBaseDpi));
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+WaylandScaling ChooseWaylandScaling(int largest_output_scale,
+                                    std::optional<double> preferred_fractional_scale) {
+  if (preferred_fractional_scale) {
+    if (*preferred_fractional_scale > 1) return {kFinestFrameScale, 1, true};
+    return {};
+  }
+  if (largest_output_scale >= kFinestFrameScale) {
+    return {kFinestFrameScale, kFinestFrameScale, false};
+  }
+  return {};
+}
+
+int X11DesktopScale(const std::map<std::string, std::int32_t>& xsettings,
+                    std::optional<double> resource_dpi) {
+  int scale = 1;
+  if (const auto factor = xsettings.find("Gdk/WindowScalingFactor"); factor != xsettings.end()) {
+    scale = factor->second;
+  } else if (const auto dpi = xsettings.find("Xft/DPI"); dpi != xsettings.end()) {
+    scale = ScaleOfDpi(dpi->second / 1024.0);
+  } else if (resource_dpi) {
+    scale = ScaleOfDpi(*resource_dpi);
+  }
+  return std::clamp(scale, 1, kFinestFrameScale);
+}
+
+std::optional<double> ResourceDpi(std::string_view resources) {
+  std::optional<double> dpi;
+  while (!resources.empty()) {
+    const auto end = resources.find('\n');
+    const std::string_view line = resources.substr(0, end);
+    resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || Trimmed(line.substr(0, colon)) != "Xft.dpi") continue;
+    const std::string_view value = Trimmed(line.substr(colon + 1));
+    double parsed = 0;
+    const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    // The last line of a name counts, as in the resource database itself.
+    dpi = error == std::errc() && rest == value.data() + value.size() && parsed > 0 &&
+                  std::isfinite(parsed)
+              ? std::optional<double>(parsed)
+              : std::nullopt;
+  }
+  return dpi;
+}

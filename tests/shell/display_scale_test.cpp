@@ -1,0 +1,90 @@
+// Which frame set and which buffer scale each thing a display says of its density leads to.
+#include "shell/display_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct WaylandCase {
+  const char* name;
+  int largest_output_scale;
+  std::optional<double> fractional;
+  WaylandScaling expected;
+};
+
+class WaylandScalingTest : public testing::TestWithParam<WaylandCase> {};
+
+TEST_P(WaylandScalingTest, ChoosesTheFrameSetAndHowTheBuffersAreScaled) {
+  const WaylandCase& c = GetParam();
+  EXPECT_EQ(ChooseWaylandScaling(c.largest_output_scale, c.fractional), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, WaylandScalingTest,
+    testing::Values(WaylandCase{"Ordinary", 1, std::nullopt, {1, 1, false}},
+                    WaylandCase{"Double", 2, std::nullopt, {2, 2, false}},
+                    WaylandCase{"TripleStillDetailedAtTwo", 3, std::nullopt, {2, 2, false}},
+                    WaylandCase{"FractionalOne", 2, 1.0, {1, 1, false}},
+                    WaylandCase{"FractionalQuarter", 2, 1.25, {2, 1, true}},
+                    WaylandCase{"FractionalHalf", 2, 1.5, {2, 1, true}},
+                    WaylandCase{"FractionalTwo", 2, 2.0, {2, 1, true}},
+                    WaylandCase{"FractionalWinsOverTheOutput", 1, 1.75, {2, 1, true}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct X11Case {
+  const char* name;
+  std::map<std::string, std::int32_t> xsettings;
+  std::optional<double> resource_dpi;
+  int expected;
+};
+
+class X11DesktopScaleTest : public testing::TestWithParam<X11Case> {};
+
+TEST_P(X11DesktopScaleTest, ReadsTheScaleTheDesktopPublishes) {
+  const X11Case& c = GetParam();
+  EXPECT_EQ(X11DesktopScale(c.xsettings, c.resource_dpi), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, X11DesktopScaleTest,
+    testing::Values(X11Case{"Nothing", {}, std::nullopt, 1},
+                    X11Case{"ScalingFactor", {{"Gdk/WindowScalingFactor", 2}}, std::nullopt, 2},
+                    X11Case{"ScalingFactorBeforeDpi",
+                            {{"Gdk/WindowScalingFactor", 1}, {"Xft/DPI", 192 * 1024}},
+                            192.0,
+                            1},
+                    X11Case{"XSettingsDpi", {{"Xft/DPI", 192 * 1024}}, std::nullopt, 2},
+                    X11Case{"XSettingsDpiRoundedDown", {{"Xft/DPI", 191 * 1024}}, std::nullopt, 1},
+                    X11Case{"XSettingsDpiBeforeResources", {{"Xft/DPI", 96 * 1024}}, 192.0, 1},
+                    X11Case{"ResourceDpi", {}, 192.0, 2},
+                    X11Case{"ResourceDpiRoundedDown", {}, 144.0, 1},
+                    X11Case{"AtMostTheFinestFrameSet", {{"Gdk/WindowScalingFactor", 3}}, 288.0, 2},
+                    X11Case{"ZeroOrNegativeIsOne", {{"Gdk/WindowScalingFactor", -4}}, 0.5, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// At scale 2 the pointer on the picture's last logical pixel, either of its display pixels, gives
+// what it gives at scale 1; so do moves left of and above the window with a button held.
+TEST(LogicalPixelTest, RoundsDownToTheLogicalPixelAtEveryScale) {
+  struct Case {
+    int display_pixel, scale, logical;
+  };
+  for (const Case c :
+       {Case{513, 1, 513}, Case{1026, 2, 513}, Case{1027, 2, 513}, Case{0, 2, 0}, Case{1, 2, 0},
+        Case{-1, 2, -1}, Case{-2, 2, -1}, Case{-3, 2, -2}, Case{-1, 1, -1}}) {
+    EXPECT_EQ(LogicalPixel(c.display_pixel, c.scale), c.logical)
+        << c.display_pixel << " at scale " << c.scale;
+  }
+}
+
+TEST(ResourceDpiTest, ReadsXftDpiFromTheResourceText) {
+  EXPECT_EQ(ResourceDpi("Xft.dpi:\t192\n"), 192.0);
+  EXPECT_EQ(ResourceDpi("*background: grey\nXft.antialias: 1\n  Xft.dpi :  120.5 \r\n"), 120.5);
+  EXPECT_EQ(ResourceDpi("Xft.dpi: 96\nXft.dpi: 192\n"), 192.0) << "the last one counts";
+  for (const char* text :
+       {"", "Xft.dpi:\n", "Xft.dpi: lots\n", "Xft.dpi: -192\n", "Xft.dpi: 192 dpi\n",
+        "Xft.dpix: 192\n", "Xft.dpi 192\n", "Xft.dpi: inf"}) {
+    EXPECT_EQ(ResourceDpi(text), std::nullopt) << text;
+  }
+}
+
+}  // namespace
