@@ -112,14 +112,13 @@ Capture Crop(const Capture& output, int left, int top, int width, int height) {
   return crop;
 }
 
-// Rows straight above the client area that differ from the output's background.
+// Rows straight above the client area in one colour, as a title bar is at its left end; the
+// desktop's background is a gradient.
 int DrawnAbove(const Capture& output, const DesktopWindow& window) {
-  const bool window_on_left = window.x + window.width / 2 < output.width / 2;
-  const std::uint32_t background = output.At(window_on_left ? output.width - 1 : 0, 0);
-  int rows = 0;
-  while (window.y - rows - 1 >= 0 && output.At(window.x + 8, window.y - rows - 1) != background) {
-    ++rows;
-  }
+  if (window.y == 0) return 0;
+  const std::uint32_t bar = output.At(window.x + 8, window.y - 1);
+  int rows = 1;
+  while (window.y - rows - 1 >= 0 && output.At(window.x + 8, window.y - rows - 1) == bar) ++rows;
   return rows;
 }
 
