@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "shell/picture_area.h"
@@ -109,16 +108,6 @@ DecoratedFrame::~DecoratedFrame() {
   reported_failure = nullptr;
   if (frame_) libdecor_frame_unref(frame_);
   if (context_) libdecor_unref(context_);
-}
-
-int DecoratedFrame::fd() const {
-  return libdecor_get_fd(context_);
-}
-
-bool DecoratedFrame::Dispatch() {
-  const int dispatched = libdecor_dispatch(context_, 0);
-  if (dispatched < 0) errno = -dispatched;
-  return dispatched >= 0;
 }
 
 void DecoratedFrame::Configure(libdecor_configuration* configuration) {

@@ -14,7 +14,6 @@
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
-#include "shell/wayland/decorated_frame.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -196,11 +195,7 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 }
 
 void WaylandWindowSystem::ReadEvents(std::optional<Clock::time_point> until) {
-  if (DecoratedFrame* frame = toplevel_ ? toplevel_->decorated_frame() : nullptr) {
-    ReadEventsThroughLibdecor(*frame, until);
-  } else {
-    ReadEventsDirectly(until);
-  }
+  ReadEventsDirectly(until);
   if (toplevel_) toplevel_->Settle();
 }
 
@@ -215,20 +210,6 @@ void WaylandWindowSystem::ReadEventsDirectly(std::optional<Clock::time_point> un
     wl_display_cancel_read(display_);
   }
   if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
-}
-
-// libdecor reads and dispatches the connection while it draws the decorations: what came before
-// the wait is dispatched first, so that the wait never sleeps on events read already.
-void WaylandWindowSystem::ReadEventsThroughLibdecor(DecoratedFrame& frame,
-                                                    std::optional<Clock::time_point> until) {
-  const auto dispatch = [&] {
-    if (!frame.Dispatch()) ThrowWhyConnectionEnded();
-    if (wl_display_get_error(display_) != 0) ThrowConnectionLost();
-  };
-  dispatch();
-  const bool unsent = !FlushWhatFits(/*reading=*/false);
-  Wait(frame.fd(), until, unsent);
-  dispatch();
 }
 
 bool WaylandWindowSystem::FlushWhatFits(bool reading) {

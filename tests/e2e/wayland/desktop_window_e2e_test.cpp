@@ -13,6 +13,7 @@
 
 #include "shell/picture_area.h"
 #include "shell/window_title.h"
+#include "tests/e2e/child_environment.h"
 #include "tests/e2e/wayland/private_kwin.h"
 #include "tests/e2e/wayland/private_mutter.h"
 
@@ -70,12 +71,6 @@ class DesktopViewer {
   int ScreenY(int py) const { return window.y + kBorderWidth + py; }
 
  private:
-  static std::map<std::string, std::string> Merged(std::map<std::string, std::string> base,
-                                                   const std::map<std::string, std::string>& more) {
-    for (const auto& [name, value] : more) base[name] = value;
-    return base;
-  }
-
   DesktopCompositor& desktop_;
 
  public:
