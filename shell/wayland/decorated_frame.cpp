@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/picture_area.h"
@@ -108,6 +109,17 @@ DecoratedFrame::~DecoratedFrame() {
   reported_failure = nullptr;
   if (frame_) libdecor_frame_unref(frame_);
   if (context_) libdecor_unref(context_);
+}
+
+int DecoratedFrame::fd() const {
+  return libdecor_get_fd(context_);
+}
+
+int DecoratedFrame::Dispatch() {
+  const int dispatched = libdecor_dispatch(context_, 0);
+  if (dispatched >= 0) return dispatched;
+  errno = -dispatched;
+  return -1;
 }
 
 void DecoratedFrame::Configure(libdecor_configuration* configuration) {

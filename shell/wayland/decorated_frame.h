@@ -27,6 +27,13 @@ class DecoratedFrame {
   // What went wrong in the decorations, or empty.
   const std::string& failure() const { return failure_; }
 
+  // libdecor reads and dispatches the connection itself while it is in use: its plugin may have
+  // work of its own there. The descriptor to wait on for what the compositor sends:
+  int fd() const;
+  // Reads what has come, if anything, and dispatches it, without waiting: how many events it
+  // dispatched, or -1 when the connection failed (errno says how).
+  int Dispatch();
+
  private:
   void Configure(libdecor_configuration* configuration);
 

@@ -38,6 +38,9 @@ class WaylandToplevel {
   // compositor declined to draw them. Throws PlatformError when the decorations failed.
   void Settle();
 
+  // libdecor's frame where it draws the decorations: it then reads and dispatches the connection.
+  DecoratedFrame* decorated_frame() { return frame_ ? &*frame_ : nullptr; }
+
  private:
   void MakeOwnToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations);
   void DropOwnToplevel();

@@ -14,6 +14,7 @@
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
+#include "shell/wayland/decorated_frame.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -195,7 +196,11 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 }
 
 void WaylandWindowSystem::ReadEvents(std::optional<Clock::time_point> until) {
-  ReadEventsDirectly(until);
+  if (DecoratedFrame* frame = toplevel_ ? toplevel_->decorated_frame() : nullptr) {
+    ReadEventsThroughLibdecor(*frame, until);
+  } else {
+    ReadEventsDirectly(until);
+  }
   if (toplevel_) toplevel_->Settle();
 }
 
@@ -210,6 +215,24 @@ void WaylandWindowSystem::ReadEventsDirectly(std::optional<Clock::time_point> un
     wl_display_cancel_read(display_);
   }
   if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
+}
+
+// libdecor reads and dispatches the connection while it draws the decorations. What had come
+// already is dispatched first: where that was anything, the caller looks again at what it waits
+// for before any wait, which would otherwise sleep past events read already.
+void WaylandWindowSystem::ReadEventsThroughLibdecor(DecoratedFrame& frame,
+                                                    std::optional<Clock::time_point> until) {
+  const auto dispatch = [&] {
+    const int dispatched = frame.Dispatch();
+    if (dispatched < 0) ThrowWhyConnectionEnded();
+    if (wl_display_get_error(display_) != 0) ThrowConnectionLost();
+    return dispatched;
+  };
+  const bool dispatched = dispatch() > 0;
+  const bool unsent = !FlushWhatFits(/*reading=*/false);
+  if (dispatched) return;
+  Wait(frame.fd(), until, unsent);
+  dispatch();
 }
 
 bool WaylandWindowSystem::FlushWhatFits(bool reading) {

@@ -17,6 +17,7 @@
 struct xdg_activation_v1;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+class DecoratedFrame;
 
 class WaylandWindowSystem final : public WindowSystem {
  public:
@@ -57,6 +58,7 @@ class WaylandWindowSystem final : public WindowSystem {
   // handler calls.
   void ReadEvents(std::optional<Clock::time_point> until);
   void ReadEventsDirectly(std::optional<Clock::time_point> until);
+  void ReadEventsThroughLibdecor(DecoratedFrame& frame, std::optional<Clock::time_point> until);
   // Sends what is queued; false where some is left for when the socket is writable again. Where
   // `reading` was prepared, it is cancelled before a failure is thrown.
   bool FlushWhatFits(bool reading);
