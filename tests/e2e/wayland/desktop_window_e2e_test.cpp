@@ -100,12 +100,13 @@ std::string Collapsed(std::string_view text) {
   return std::regex_replace(std::string(text), std::regex(" +"), " ");
 }
 
-TEST_P(DesktopWindowTest, HasItsTitleItsLogicalSizeAndATitleBar) {
+TEST_P(DesktopWindowTest, HasItsTitleItsLogicalSizeATitleBarAndOneThread) {
   DesktopViewer viewer(*desktop, {{"WAYLAND_DEBUG", "1"}});
   const DesktopWindow& window = viewer.window;
   EXPECT_EQ(window.width, kClientWidth);
   EXPECT_EQ(window.height, kClientHeight);
   EXPECT_GE(window.title_bar_height, 20) << "no title bar drawn above the window";
+  EXPECT_EQ(viewer.process.StatusValue("Threads"), 1) << "libdecor's plugin included";
   if (window.title) {
     EXPECT_EQ(*window.title, Collapsed(kWindowTitle));
   }
