@@ -1,4 +1,4 @@
-// Choosing the windowing backend.
+// Choosing the order of the windowing backends.
 #include "shell/backend_choice.h"
 
 #include <cstdlib>
@@ -18,8 +18,12 @@ DisplayEnvironment DisplayEnvironment::OfThisProcess() {
   return {Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")};
 }
 
-Backend ChooseBackend(const DisplayEnvironment& environment) {
-  if (!environment.display.empty()) return Backend::X11;
-  if (!environment.wayland_display.empty()) return Backend::Wayland;
-  throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+std::vector<Backend> BackendOrder(const DisplayEnvironment& environment) {
+  std::vector<Backend> order;
+  if (!environment.wayland_display.empty()) order.push_back(Backend::Wayland);
+  if (!environment.display.empty()) order.push_back(Backend::X11);
+  if (order.empty()) {
+    throw PlatformError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  return order;
 }

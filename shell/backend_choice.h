@@ -1,7 +1,9 @@
-// Which windowing backend serves the viewer, chosen from the environment alone.
+// Which windowing backends may serve the viewer, in the order they are tried, chosen from the
+// environment alone.
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class Backend { X11, Wayland };
 
@@ -13,6 +15,7 @@ struct DisplayEnvironment {
   static DisplayEnvironment OfThisProcess();
 };
 
-// The X11 window wherever an X display is offered, the Wayland window where only Wayland is.
-// Throws PlatformError when there is no display at all.
-Backend ChooseBackend(const DisplayEnvironment& environment);
+// The Wayland window wherever a Wayland display is named, then the X11 window wherever an X
+// display is: the second is tried when the first cannot be had. Throws PlatformError when
+// neither is named.
+std::vector<Backend> BackendOrder(const DisplayEnvironment& environment);

@@ -5,5 +5,6 @@
 
 #include "shell/window_system.h"
 
-// Connects and creates the hidden window; throws PlatformError.
+// Connects and creates the hidden window: on Wayland wherever WAYLAND_DISPLAY names a compositor
+// that answers, else on the X display. Throws PlatformError when neither can be had.
 std::unique_ptr<WindowSystem> OpenWindowSystem();

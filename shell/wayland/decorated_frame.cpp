@@ -1,10 +1,11 @@
 // The libdecor frame around the window.
 #include "shell/wayland/decorated_frame.h"
 
-#include <fcntl.h>
 #include <libdecor.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/picture_area.h"
@@ -13,27 +14,43 @@
 
 namespace {
 
-// libdecor says on stderr which decoration plugins it found and tried; the viewer speaks there
-// only of its own failures.
-class StderrSilenced {
+// libdecor says on stderr which decoration plugins it found and tried: the viewer keeps that
+// to itself, and reads there whether libdecor found none.
+class StderrCaught {
  public:
-  StderrSilenced() : saved_(dup(STDERR_FILENO)) {
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  StderrCaught()
+      : saved_(dup(STDERR_FILENO)), caught_(memfd_create("libdecor-stderr", MFD_CLOEXEC)) {
     std::fflush(stderr);
-    if (nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) close(nowhere);
+    if (caught_ >= 0) dup2(caught_, STDERR_FILENO);
   }
-  ~StderrSilenced() {
+  ~StderrCaught() {
     std::fflush(stderr);
     if (saved_ >= 0) dup2(saved_, STDERR_FILENO);
     if (saved_ >= 0) close(saved_);
+    if (caught_ >= 0) close(caught_);
   }
-  StderrSilenced(const StderrSilenced&) = delete;
-  StderrSilenced& operator=(const StderrSilenced&) = delete;
+  StderrCaught(const StderrCaught&) = delete;
+  StderrCaught& operator=(const StderrCaught&) = delete;
+
+  std::string Text() const {
+    std::fflush(stderr);
+    std::string text;
+    char chunk[512];
+    for (off_t at = 0;;) {
+      const ssize_t got = caught_ >= 0 ? pread(caught_, chunk, sizeof chunk, at) : 0;
+      if (got <= 0) return text;
+      text.append(chunk, std::size_t(got));
+      at += got;
+    }
+  }
 
  private:
   int saved_;
+  int caught_;
 };
+
+// What libdecor 0.1 writes when it falls back on drawing no decorations at all.
+constexpr const char* kNoPluginWords = "No plugins found";
 
 // libdecor reports errors on its context, which carries nothing of the viewer's; a process has
 // one window.
@@ -68,11 +85,16 @@ DecoratedFrame::DecoratedFrame(wl_display* display, wl_surface* surface, Handler
   }();
   reported_failure = &failure_;
   {
-    const StderrSilenced quiet;
+    const StderrCaught libdecor_words;
     context_ = libdecor_new(display, &context_interface);
     frame_ = libdecor_decorate(context_, surface_, &frame_interface, this);
+    undecorated_ = libdecor_words.Text().find(kNoPluginWords) != std::string::npos;
   }
-  if (!frame_) throw PlatformError("cannot decorate the window: " + failure_);
+  if (!frame_) {
+    libdecor_unref(context_);
+    reported_failure = nullptr;
+    throw PlatformError("cannot decorate the window: " + failure_);
+  }
   libdecor_frame_set_title(frame_, WindowTitle());
   libdecor_frame_set_app_id(frame_, kAppId);
   libdecor_frame_set_min_content_size(frame_, kClientWidth, kClientHeight);
@@ -87,6 +109,17 @@ DecoratedFrame::~DecoratedFrame() {
   reported_failure = nullptr;
   if (frame_) libdecor_frame_unref(frame_);
   if (context_) libdecor_unref(context_);
+}
+
+int DecoratedFrame::fd() const {
+  return libdecor_get_fd(context_);
+}
+
+int DecoratedFrame::Dispatch() {
+  const int dispatched = libdecor_dispatch(context_, 0);
+  if (dispatched >= 0) return dispatched;
+  errno = -dispatched;
+  return -1;
 }
 
 void DecoratedFrame::Configure(libdecor_configuration* configuration) {

@@ -1,6 +1,10 @@
 // The xdg-shell toplevel and the choice of who draws its decorations.
 #include "shell/wayland/wayland_toplevel.h"
 
+#include <cstdio>
+#include <string>
+
+#include "shell/backend_fallback.h"
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
 #include "shell/wayland/window_identity.h"
@@ -9,12 +13,12 @@
 
 WaylandToplevel::WaylandToplevel(wl_display* display, xdg_wm_base* shell,
                                  zxdg_decoration_manager_v1* decorations, wl_surface* surface,
-                                 HandlerCalls& calls)
+                                 HandlerCalls& calls, UndecoratedWindow undecorated)
     : display_(display), surface_(surface), calls_(calls) {
   if (decorations) {
     MakeOwnToplevel(shell, decorations);
   } else {
-    frame_.emplace(display_, surface_, calls_);
+    Decorate(undecorated);
   }
 }
 
@@ -75,6 +79,21 @@ void WaylandToplevel::DropOwnToplevel() {
   xdg_surface_ = nullptr;
 }
 
+// Without a plugin libdecor draws nothing: a window with no title bar cannot be moved or closed
+// with the pointer, which the user hears of.
+void WaylandToplevel::Decorate(UndecoratedWindow undecorated) {
+  frame_.emplace(display_, surface_, calls_);
+  if (!frame_->undecorated()) return;
+  const std::string reason =
+      "libdecor finds no plugin to draw the window's title bar with (Debian package "
+      "libdecor-0-plugin-1-cairo)";
+  if (undecorated == UndecoratedWindow::Refuse) {
+    frame_.reset();
+    throw UnfitBackend(reason);
+  }
+  std::fprintf(stderr, "qov: %s; the window has none\n", reason.c_str());
+}
+
 void WaylandToplevel::Configure(std::uint32_t serial) {
   // The decoration mode comes with the first configure: a window that must draw its own is made
   // anew by libdecor before it shows anything.
@@ -89,7 +108,8 @@ void WaylandToplevel::Configure(std::uint32_t serial) {
 void WaylandToplevel::Settle() {
   if (!frame_ && !configured_ && client_side_asked_) {
     DropOwnToplevel();
-    frame_.emplace(display_, surface_, calls_);
+    // The viewer runs on this backend by now: too late to give way to another.
+    Decorate(UndecoratedWindow::Accept);
   }
   if (frame_ && !frame_->failure().empty()) {
     throw PlatformError("the window's decorations failed: " + frame_->failure());

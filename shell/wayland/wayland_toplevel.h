@@ -16,12 +16,17 @@ struct xdg_toplevel;
 struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
 
+// Whether a window that libdecor cannot decorate, for want of a plugin, may go on without a title
+// bar, or gives way to another backend.
+enum class UndecoratedWindow { Refuse, Accept };
+
 class WaylandToplevel {
  public:
   // Gives `surface` its role and asks for the first configure; the close request joins `calls`.
-  // Throws PlatformError.
+  // Throws PlatformError; UnfitBackend where libdecor would draw no decorations and they are
+  // refused.
   WaylandToplevel(wl_display* display, xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations,
-                  wl_surface* surface, HandlerCalls& calls);
+                  wl_surface* surface, HandlerCalls& calls, UndecoratedWindow undecorated);
   ~WaylandToplevel();
   WaylandToplevel(const WaylandToplevel&) = delete;
   WaylandToplevel& operator=(const WaylandToplevel&) = delete;
@@ -33,9 +38,13 @@ class WaylandToplevel {
   // compositor declined to draw them. Throws PlatformError when the decorations failed.
   void Settle();
 
+  // libdecor's frame where it draws the decorations: it then reads and dispatches the connection.
+  DecoratedFrame* decorated_frame() { return frame_ ? &*frame_ : nullptr; }
+
  private:
   void MakeOwnToplevel(xdg_wm_base* shell, zxdg_decoration_manager_v1* decorations);
   void DropOwnToplevel();
+  void Decorate(UndecoratedWindow undecorated);
   void Configure(std::uint32_t serial);
 
   wl_display* display_;

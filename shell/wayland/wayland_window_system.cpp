@@ -14,6 +14,7 @@
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
+#include "shell/wayland/decorated_frame.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -49,20 +50,22 @@ const wl_registry_listener WaylandWindowSystem::kRegistryListener = {
         },
 };
 
-WaylandWindowSystem::WaylandWindowSystem() {
-  // A launcher that shows a busy indication hands over a token; the launch is this process's
-  // alone. Older launchers use the X11 variable.
+WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
+  // A launcher that shows a busy indication hands over a token. Older launchers use the X11
+  // variable.
   for (const char* variable : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
     if (const char* token = std::getenv(variable); token && *token) activation_token_ = token;
-    unsetenv(variable);
   }
   Connect();
   canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm,
                   kFrameCount * kPicturePixels);
   input_.Attach(globals_.compositor, globals_.shm, canvas_->surface());
   // The first configure is asked for now and arrives while frame 0 is decoded.
-  toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_);
+  toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_,
+                    undecorated);
   Flush();
+  // The launch is this process's alone, now that the window is this backend's.
+  for (const char* variable : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) unsetenv(variable);
   EndOnTerminationSignals();
   WakeOnTime();
 }
@@ -193,29 +196,58 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 }
 
 void WaylandWindowSystem::ReadEvents(std::optional<Clock::time_point> until) {
+  if (DecoratedFrame* frame = toplevel_ ? toplevel_->decorated_frame() : nullptr) {
+    ReadEventsThroughLibdecor(*frame, until);
+  } else {
+    ReadEventsDirectly(until);
+  }
+  if (toplevel_) toplevel_->Settle();
+}
+
+void WaylandWindowSystem::ReadEventsDirectly(std::optional<Clock::time_point> until) {
   while (wl_display_prepare_read(display_) != 0) {
     if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
   }
-  // What does not fit into the socket now goes out once it is writable again.
-  bool unsent = false;
-  if (wl_display_flush(display_) < 0) {
-    if (errno != EAGAIN) {
-      wl_display_cancel_read(display_);
-      ThrowWhyConnectionEnded();
-    }
-    unsent = true;
-  }
-  pollfd connection{wl_display_get_fd(display_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-  timespec timeout{};
-  if (until) timeout = ToTimespec(std::max(*until - Clock::now(), Clock::duration::zero()));
-  if (ppoll(&connection, 1, until ? &timeout : nullptr, nullptr) > 0 &&
-      (connection.revents & (POLLIN | POLLERR | POLLHUP))) {
+  const bool unsent = !FlushWhatFits(/*reading=*/true);
+  if (Wait(wl_display_get_fd(display_), until, unsent)) {
     if (wl_display_read_events(display_) < 0) ThrowConnectionLost();
   } else {
     wl_display_cancel_read(display_);
   }
   if (wl_display_dispatch_pending(display_) < 0) ThrowConnectionLost();
-  if (toplevel_) toplevel_->Settle();
+}
+
+// libdecor reads and dispatches the connection while it draws the decorations. What had come
+// already is dispatched first: where that was anything, the caller looks again at what it waits
+// for before any wait, which would otherwise sleep past events read already.
+void WaylandWindowSystem::ReadEventsThroughLibdecor(DecoratedFrame& frame,
+                                                    std::optional<Clock::time_point> until) {
+  const auto dispatch = [&] {
+    const int dispatched = frame.Dispatch();
+    if (dispatched < 0) ThrowWhyConnectionEnded();
+    if (wl_display_get_error(display_) != 0) ThrowConnectionLost();
+    return dispatched;
+  };
+  const bool dispatched = dispatch() > 0;
+  const bool unsent = !FlushWhatFits(/*reading=*/false);
+  if (dispatched) return;
+  Wait(frame.fd(), until, unsent);
+  dispatch();
+}
+
+bool WaylandWindowSystem::FlushWhatFits(bool reading) {
+  if (wl_display_flush(display_) >= 0) return true;
+  if (errno == EAGAIN) return false;
+  if (reading) wl_display_cancel_read(display_);
+  ThrowWhyConnectionEnded();
+}
+
+bool WaylandWindowSystem::Wait(int fd, std::optional<Clock::time_point> until, bool unsent) const {
+  pollfd connection{fd, short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+  timespec timeout{};
+  if (until) timeout = ToTimespec(std::max(*until - Clock::now(), Clock::duration::zero()));
+  return ppoll(&connection, 1, until ? &timeout : nullptr, nullptr) > 0 &&
+         (connection.revents & (POLLIN | POLLERR | POLLHUP));
 }
 
 void WaylandWindowSystem::Flush() {

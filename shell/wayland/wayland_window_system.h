@@ -17,12 +17,14 @@
 struct xdg_activation_v1;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+class DecoratedFrame;
 
 class WaylandWindowSystem final : public WindowSystem {
  public:
   // Connects to the compositor named by WAYLAND_DISPLAY and gives the window its role; throws
-  // PlatformError on failure.
-  WaylandWindowSystem();
+  // PlatformError on failure, UnfitBackend where the window would have no title bar and that is
+  // refused.
+  explicit WaylandWindowSystem(UndecoratedWindow undecorated);
   ~WaylandWindowSystem() override;
   WaylandWindowSystem(const WaylandWindowSystem&) = delete;
   WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
@@ -55,6 +57,14 @@ class WaylandWindowSystem final : public WindowSystem {
   // given). Its events are taken at once: the window's own duties are done and input joins the
   // handler calls.
   void ReadEvents(std::optional<Clock::time_point> until);
+  void ReadEventsDirectly(std::optional<Clock::time_point> until);
+  void ReadEventsThroughLibdecor(DecoratedFrame& frame, std::optional<Clock::time_point> until);
+  // Sends what is queued; false where some is left for when the socket is writable again. Where
+  // `reading` was prepared, it is cancelled before a failure is thrown.
+  bool FlushWhatFits(bool reading);
+  // The one wait: until `fd` is readable (or writable, where `unsent`) or the time is up; true
+  // where there is something to read.
+  bool Wait(int fd, std::optional<Clock::time_point> until, bool unsent) const;
   void Flush();
   [[noreturn]] void ThrowWhyConnectionEnded();
   [[noreturn]] void ThrowConnectionLost() const;

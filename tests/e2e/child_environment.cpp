@@ -28,3 +28,9 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
   pointers.push_back(nullptr);
   return pointers;
 }
+
+std::map<std::string, std::string> Merged(std::map<std::string, std::string> base,
+                                          const std::map<std::string, std::string>& changes) {
+  for (const auto& [name, value] : changes) base[name] = value;
+  return base;
+}

@@ -35,10 +35,12 @@ ViewerProcess::ViewerProcess(const std::map<std::string, std::string>& environme
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  // The test display, unless the test names another.
+  // The test display, unless the test names another; no Wayland display unless the test names
+  // one, for one would come first.
   auto changes = environment;
   const char* display = std::getenv("QOV_E2E_DISPLAY");
   if (display && !changes.contains("DISPLAY")) changes["DISPLAY"] = display;
+  changes.try_emplace("WAYLAND_DISPLAY", "");
   std::vector<std::string> variables = ChangedEnvironment(changes);
   std::vector<std::string> words{executable};
   words.insert(words.end(), arguments.begin(), arguments.end());

@@ -11,8 +11,9 @@
 
 class ViewerProcess {
  public:
-  // Starts the executable with the test display, the given variables changed (an empty value
-  // removes one), stderr captured, and SIGINT and SIGTERM at their defaults.
+  // Starts the executable with the test display (and no Wayland display), the given variables
+  // changed (an empty value removes one), stderr captured, and SIGINT and SIGTERM at their
+  // defaults.
   explicit ViewerProcess(const std::map<std::string, std::string>& environment = {},
                          const std::string& executable = QOV_EXECUTABLE,
                          const std::vector<std::string>& arguments = {});

@@ -9,19 +9,17 @@
 #include "tests/e2e/wayland/command_output.h"
 #include "tests/e2e/wayland/private_compositor.h"
 
-namespace {
-
 Capture DecodePng(const std::string& data) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
-    throw std::runtime_error("grim's picture is not a PNG");
+    throw std::runtime_error("the picture is not a PNG");
   }
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
     png_image_free(&image);
-    throw std::runtime_error(std::string("cannot decode grim's picture: ") + image.message);
+    throw std::runtime_error(std::string("cannot decode the picture: ") + image.message);
   }
   Capture capture{int(image.width), int(image.height), {}};
   capture.pixels.reserve(std::size_t(capture.width) * std::size_t(capture.height));
@@ -31,8 +29,6 @@ Capture DecodePng(const std::string& data) {
   }
   return capture;
 }
-
-}  // namespace
 
 Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height) {
   const std::string geometry = std::to_string(x) + "," + std::to_string(y) + " " +

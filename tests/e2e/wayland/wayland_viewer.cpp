@@ -6,17 +6,12 @@
 
 #include "shell/picture_area.h"
 #include "tests/e2e/capture.h"
+#include "tests/e2e/child_environment.h"
 #include "tests/e2e/wayland/screenshot.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::map<std::string, std::string> Merged(std::map<std::string, std::string> base,
-                                          const std::map<std::string, std::string>& changes) {
-  for (const auto& [name, value] : changes) base[name] = value;
-  return base;
-}
 
 }  // namespace
 
