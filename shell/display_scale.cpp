@@ -1,4 +1,4 @@
-// Choosing the frame set and the buffers' scale from what the display says of its density.
+// Reading the scale a desktop publishes.
 #include "shell/display_scale.h"
 
 #include <algorithm>
@@ -22,18 +22,6 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-WaylandScaling ChooseWaylandScaling(int largest_output_scale,
-                                    std::optional<double> preferred_fractional_scale) {
-  if (preferred_fractional_scale) {
-    if (*preferred_fractional_scale > 1) return {kFinestFrameScale, 1, true};
-    return {};
-  }
-  if (largest_output_scale >= kFinestFrameScale) {
-    return {kFinestFrameScale, kFinestFrameScale, false};
-  }
-  return {};
-}
 
 int X11DesktopScale(const std::map<std::string, std::int32_t>& xsettings,
                     std::optional<double> resource_dpi) {

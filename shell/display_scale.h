@@ -1,5 +1,5 @@
-// How dense the display is, and how the picture is drawn for it: which frame set, and how the
-// window's buffers are scaled. Above the window systems everything stays in logical pixels.
+// How dense the display is, as desktops say it, and the logical pixels that everything above the
+// window systems keeps to.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-// How a Wayland window shows its pictures.
-struct WaylandScaling {
-  int frame_scale = 1;    // which frame set: 1 ordinary, 2 detailed
-  int buffer_scale = 1;   // what wl_surface.set_buffer_scale says
-  bool viewport = false;  // the buffers are shown at their logical size through wp_viewport
-  bool operator==(const WaylandScaling&) const = default;
-};
-
-// From the largest integer scale of the outputs the window is on and, where the compositor offers
-// it with a viewporter, its preferred fractional scale: the detailed frames wherever a logical
-// pixel takes more than one display pixel, at buffer scale 2 for integer scales, or at their
-// logical size through a viewport for fractional ones, so that the compositor only shrinks them.
-WaylandScaling ChooseWaylandScaling(int largest_output_scale,
-                                    std::optional<double> preferred_fractional_scale);
 
 // The integer scale an X11 desktop publishes: XSETTINGS Gdk/WindowScalingFactor; where there is
 // none, XSETTINGS Xft/DPI (dots per inch × 1024) or the resource database's Xft.dpi, divided by 96

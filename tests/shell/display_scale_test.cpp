@@ -1,35 +1,9 @@
-// Which frame set and which buffer scale each thing a display says of its density leads to.
+// The scale each thing an X11 desktop publishes leads to, and logical pixels.
 #include "shell/display_scale.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct WaylandCase {
-  const char* name;
-  int largest_output_scale;
-  std::optional<double> fractional;
-  WaylandScaling expected;
-};
-
-class WaylandScalingTest : public testing::TestWithParam<WaylandCase> {};
-
-TEST_P(WaylandScalingTest, ChoosesTheFrameSetAndHowTheBuffersAreScaled) {
-  const WaylandCase& c = GetParam();
-  EXPECT_EQ(ChooseWaylandScaling(c.largest_output_scale, c.fractional), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, WaylandScalingTest,
-    testing::Values(WaylandCase{"Ordinary", 1, std::nullopt, {1, 1, false}},
-                    WaylandCase{"Double", 2, std::nullopt, {2, 2, false}},
-                    WaylandCase{"TripleStillDetailedAtTwo", 3, std::nullopt, {2, 2, false}},
-                    WaylandCase{"FractionalOne", 2, 1.0, {1, 1, false}},
-                    WaylandCase{"FractionalQuarter", 2, 1.25, {2, 1, true}},
-                    WaylandCase{"FractionalHalf", 2, 1.5, {2, 1, true}},
-                    WaylandCase{"FractionalTwo", 2, 2.0, {2, 1, true}},
-                    WaylandCase{"FractionalWinsOverTheOutput", 1, 1.75, {2, 1, true}}),
-    [](const auto& test) { return std::string(test.param.name); });
 
 struct X11Case {
   const char* name;
