@@ -251,18 +251,18 @@ void X11WindowSystem::EndStartupNotification() {
 }
 
 void X11WindowSystem::ReadEvents(bool from_connection) {
+  if (!keyboard_) FinishSetUp();
   // Events XCB read while it waited for a reply or wrote requests are in its own queue already;
   // the connection itself is read only when it has something, which saves a call a tick.
   const auto next = from_connection ? xcb_poll_for_event : xcb_poll_for_queued_event;
   while (xcb_generic_event_t* raw = next(connection_)) {
-    XcbOwned<xcb_generic_event_t> event(raw);
-    if (!DoWindowDuty(*event)) queued_.push_back(std::move(event));
+    const XcbOwned<xcb_generic_event_t> event(raw);
+    TakeEvent(*event);
   }
   ThrowIfConnectionLost();
 }
 
-// Returns false for what waits for the event pump: input and the close command.
-bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
+void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case 0: {
       const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
@@ -271,26 +271,61 @@ bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
                           std::to_string(error.major_code) + "." +
                           std::to_string(error.minor_code) + ")");
     }
-    case XCB_KEY_PRESS:
+    case XCB_KEY_PRESS: {
+      // Translated now, under the layout in force as the key arrives: a layout switched before
+      // the next event pump does not change what was typed.
+      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      if (const auto code = keyboard_->CharacterCodeFor(key.detail, key.state)) {
+        calls_.push_back({.kind = HandlerCall::Kind::KeyPress, .code = *code});
+      }
+      break;
+    }
+    case XCB_MOTION_NOTIFY:
+      TakeMotion(reinterpret_cast<const xcb_motion_notify_event_t&>(event));
+      break;
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
-    case XCB_MOTION_NOTIFY:
-      return false;
-    case XCB_CLIENT_MESSAGE: {
-      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-      if (message.type != atoms_.wm_protocols || message.format != 32) return true;
-      if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
-      return message.data.data32[0] != atoms_.wm_delete_window;
-    }
+      TakeButton(reinterpret_cast<const xcb_button_press_event_t&>(event));
+      break;
+    case XCB_CLIENT_MESSAGE:
+      TakeClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
+      break;
     case XCB_EXPOSE: {
       const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
       if (shown_)
         canvas_->Repaint(*shown_, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
-      return true;
+      break;
     }
     default:
-      if (keyboard_) keyboard_->TakeEvent(event);
-      return true;
+      keyboard_->TakeEvent(event);
+  }
+}
+
+void X11WindowSystem::TakeMotion(const xcb_motion_notify_event_t& motion) {
+  if (const auto units =
+          PointerMoveUnits(motion.event_x, motion.event_y, (motion.state & kAnyButton) != 0)) {
+    calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
+                      .buttons = ButtonState(motion.state),
+                      .shift = ShiftState(motion.state),
+                      .at = *units});
+  }
+}
+
+void X11WindowSystem::TakeButton(const xcb_button_press_event_t& event) {
+  if (event.detail != 1) return;  // the primary button
+  const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
+                                 ? primary_.Press(event.time, event.event_x, event.event_y)
+                                 : primary_.Release(event.event_x, event.event_y);
+  if (action == ClickAction::DoubleClick)
+    calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
+  if (action == ClickAction::Click) calls_.push_back({.kind = HandlerCall::Kind::Click});
+}
+
+void X11WindowSystem::TakeClientMessage(const xcb_client_message_event_t& message) {
+  if (message.type != atoms_.wm_protocols || message.format != 32) return;
+  if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
+  if (message.data.data32[0] == atoms_.wm_delete_window) {
+    calls_.push_back({.kind = HandlerCall::Kind::EndProgram});  // the close command
   }
 }
 
@@ -305,49 +340,8 @@ void X11WindowSystem::AnswerPing(const xcb_client_message_event_t& ping) {
 }
 
 void X11WindowSystem::DispatchPending(QOV& window) {
-  if (!keyboard_) FinishSetUp();
   ReadEvents();
-  while (!queued_.empty()) {
-    const XcbOwned<xcb_generic_event_t> event = std::move(queued_.front());
-    queued_.pop_front();
-    Dispatch(*event, window);
-  }
-}
-
-void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
-  switch (event.response_type & 0x7F) {
-    case XCB_KEY_PRESS: {
-      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
-      if (const auto code = keyboard_->CharacterCodeFor(key.detail, key.state)) {
-        window.OnKeyPress(*code);
-      }
-      break;
-    }
-    case XCB_MOTION_NOTIFY: {
-      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      if (const auto units =
-              PointerMoveUnits(motion.event_x, motion.event_y, (motion.state & kAnyButton) != 0)) {
-        window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units->X,
-                             units->Y);
-      }
-      break;
-    }
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-      DispatchButton(reinterpret_cast<const xcb_button_press_event_t&>(event), window);
-      break;
-    case XCB_CLIENT_MESSAGE:  // the close command
-      window.EndProgram();
-  }
-}
-
-void X11WindowSystem::DispatchButton(const xcb_button_press_event_t& event, QOV& window) {
-  if (event.detail != 1) return;  // the primary button
-  const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
-                                 ? primary_.Press(event.time, event.event_x, event.event_y)
-                                 : primary_.Release(event.event_x, event.event_y);
-  if (action == ClickAction::DoubleClick) window.OnDoubleClick();
-  if (action == ClickAction::Click) window.OnClick();
+  MakeHandlerCalls(calls_, window);
 }
 
 WindowSystem::Clock::time_point X11WindowSystem::Now() {
