@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,7 @@ X11WindowSystem::X11WindowSystem() {
   }
   // The questions go out together, so that their answers take one round trip.
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  X11RefreshSignal::Prefetch(connection_);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
   const PixelFormat format = VisualFormat(connection_, *screen_);
@@ -119,6 +121,8 @@ X11WindowSystem::X11WindowSystem() {
   canvas_.emplace(connection_, *screen_, *pixels_, format);
   atoms_ = ReceiveAtoms(connection_, atoms);
   CreateWindow();
+  refresh_.emplace(connection_, *screen_, window_);
+  pacer_.emplace(refresh_->refresh_after());
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -194,10 +198,16 @@ void X11WindowSystem::ShowWindow() {
 }
 
 void X11WindowSystem::Present(const Picture& picture) {
-  // Frames never change, so a stopped animation costs no drawing at all.
-  if (&picture == shown_) return;
-  canvas_->Show(picture, shown_, window_);
-  shown_ = &picture;
+  // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
+  // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
+  // takes its place.
+  Draw(pacer_->Offer(picture, Clock::now()));
+}
+
+void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
+  if (!drawing) return;
+  canvas_->Show(drawing->picture, drawing->over, window_);
+  refresh_->AfterDrawing();
   ThrowIfConnectionLost();
 }
 
@@ -292,12 +302,17 @@ void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
       break;
     case XCB_EXPOSE: {
       const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
-      if (shown_)
-        canvas_->Repaint(*shown_, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
+      if (const Picture* shown = pacer_->shown()) {
+        canvas_->Repaint(*shown, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
+      }
       break;
     }
     default:
-      keyboard_->TakeEvent(event);
+      if (refresh_->IsRefresh(event)) {
+        Draw(pacer_->Refreshed(Clock::now()));
+      } else {
+        keyboard_->TakeEvent(event);
+      }
   }
 }
 
@@ -349,16 +364,19 @@ WindowSystem::Clock::time_point X11WindowSystem::Now() {
 }
 
 // Sleeps on the X connection until the deadline; whatever arrives meanwhile is read at once, so
-// the window's duties are done and input keeps its place in line.
+// the window's duties are done and input keeps its place in line. A picture that waits for the
+// next refresh is drawn when it comes.
 void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
   bool readable = false;
   for (;;) {
     ReadEvents(readable);
     const auto now = Clock::now();
+    Draw(pacer_->Due(now));
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    const timespec timeout = ToTimespec(deadline - now);
+    const timespec timeout =
+        ToTimespec(std::min(deadline, pacer_->DueAt().value_or(deadline)) - now);
     readable = ppoll(&display, 1, &timeout, nullptr) > 0;
   }
 }

@@ -10,10 +10,12 @@
 #include "shell/handler_call.h"
 #include "shell/primary_button.h"
 #include "shell/window_system.h"
+#include "shell/x11/refresh_pacer.h"
 #include "shell/x11/x11_atoms.h"
 #include "shell/x11/x11_canvas.h"
 #include "shell/x11/x11_keyboard.h"
 #include "shell/x11/x11_pixel_store.h"
+#include "shell/x11/x11_refresh_signal.h"
 #include "shell/x11/x11_reply.h"
 
 class X11WindowSystem final : public WindowSystem {
@@ -50,6 +52,7 @@ class X11WindowSystem final : public WindowSystem {
   void TakeButton(const xcb_button_press_event_t& event);
   void TakeClientMessage(const xcb_client_message_event_t& message);
   void AnswerPing(const xcb_client_message_event_t& ping);
+  void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
   void ThrowIfConnectionLost();
 
   xcb_connection_t* connection_ = nullptr;
@@ -59,9 +62,10 @@ class X11WindowSystem final : public WindowSystem {
   xcb_window_t window_ = 0;
   std::optional<X11PixelStore> pixels_;
   std::optional<X11Canvas> canvas_;
+  std::optional<X11RefreshSignal> refresh_;
+  std::optional<RefreshPacer> pacer_;
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
   HandlerCalls calls_;
-  const Picture* shown_ = nullptr;
   std::string startup_id_;
   PrimaryButton primary_;
 };
