@@ -12,8 +12,9 @@ class RefreshPacer {
   using Clock = std::chrono::steady_clock;
 
   // `refresh_after`: how long after a drawing the next refresh is taken to have come when no word
-  // of it does (the refresh interval where the server tells no refreshes, a bound where it does).
+  // of it comes sooner: the refresh interval.
   explicit RefreshPacer(Clock::duration refresh_after) : refresh_after_(refresh_after) {}
+  void SetRefreshAfter(Clock::duration refresh_after) { refresh_after_ = refresh_after; }
 
   // A picture to draw now, over the one drawn before it (none for the first).
   struct Drawing {

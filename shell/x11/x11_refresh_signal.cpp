@@ -1,47 +1,74 @@
-// The screen's refreshes through the Present extension, or its refresh rate through RandR.
+// The screen's refreshes through the Present extension, and its refresh rate through RandR.
 #include "shell/x11/x11_refresh_signal.h"
 
 #include <xcb/present.h>
 #include <xcb/randr.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "shell/x11/refresh_rate.h"
 #include "shell/x11/x11_reply.h"
-
-namespace {
-
-using namespace std::chrono_literals;
-
-constexpr std::chrono::nanoseconds kUnknownRefresh = 1'000'000'000ns / 60;
-// Ten pictures a second at least, whatever the server's refresh counter does.
-constexpr std::chrono::nanoseconds kLongestWaitForWord = 100ms;
-
-}  // namespace
 
 void X11RefreshSignal::Prefetch(xcb_connection_t* connection) {
   xcb_prefetch_extension_data(connection, &xcb_present_id);
+  xcb_prefetch_extension_data(connection, &xcb_randr_id);
 }
 
-X11RefreshSignal::X11RefreshSignal(xcb_connection_t* connection, const xcb_screen_t& screen,
-                                   xcb_window_t window)
-    : connection_(connection), window_(window), refresh_after_(kUnknownRefresh) {
+X11RefreshSignal::X11RefreshSignal(xcb_connection_t* connection, xcb_window_t window)
+    : connection_(connection), window_(window) {
   const xcb_query_extension_reply_t* present = xcb_get_extension_data(connection_, &xcb_present_id);
-  if (!present || !present->present) {
-    ReadRefreshRate(screen);
-    return;
-  }
+  if (!present || !present->present) return;
   present_opcode_ = present->major_opcode;
-  refresh_after_ = kLongestWaitForWord;
   // The version is told before the extension is used; its answer is not needed.
   xcb_discard_reply(connection_, xcb_present_query_version(connection_, 1, 0).sequence);
   event_id_ = xcb_generate_id(connection_);
   xcb_present_select_input(connection_, event_id_, window_, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
 }
 
-void X11RefreshSignal::ReadRefreshRate(const xcb_screen_t& screen) {
+std::chrono::nanoseconds X11RefreshSignal::ReadLongestWait(const xcb_screen_t& screen) {
+  const std::chrono::nanoseconds interval = ReadRefreshInterval(screen);
+  return present_opcode_ ? interval * 3 / 2 : interval;
+}
+
+std::chrono::nanoseconds X11RefreshSignal::ReadRefreshInterval(const xcb_screen_t& screen) {
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
-  if (!randr || !randr->present) return;
-  const XcbOwned<xcb_randr_get_screen_info_reply_t> info(xcb_randr_get_screen_info_reply(
-      connection_, xcb_randr_get_screen_info(connection_, screen.root), nullptr));
-  if (info && info->rate > 0) refresh_after_ = 1'000'000'000ns / info->rate;
+  if (!randr || !randr->present) return kUnknownInterval;
+  const XcbOwned<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+      connection_, xcb_randr_query_version(connection_, 1, 3), nullptr));
+  if (!version || (version->major_version == 1 && version->minor_version < 3)) {
+    return kUnknownInterval;
+  }
+  // The current configuration, without making the server probe its outputs again.
+  const XcbOwned<xcb_randr_get_screen_resources_current_reply_t> resources(
+      xcb_randr_get_screen_resources_current_reply(
+          connection_, xcb_randr_get_screen_resources_current(connection_, screen.root), nullptr));
+  if (!resources) return kUnknownInterval;
+  const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
+  std::vector<xcb_randr_get_crtc_info_cookie_t> asked;
+  for (int at = 0; at < resources->num_crtcs; ++at) {
+    asked.push_back(xcb_randr_get_crtc_info(connection_, crtcs[at], resources->config_timestamp));
+  }
+  const xcb_randr_mode_info_t* modes =
+      xcb_randr_get_screen_resources_current_modes(resources.get());
+  std::chrono::nanoseconds shortest = kUnknownInterval;
+  bool known = false;
+  for (const auto cookie : asked) {
+    const XcbOwned<xcb_randr_get_crtc_info_reply_t> crtc(
+        xcb_randr_get_crtc_info_reply(connection_, cookie, nullptr));
+    if (!crtc || crtc->mode == XCB_NONE) continue;
+    for (int at = 0; at < resources->num_modes; ++at) {
+      const xcb_randr_mode_info_t& mode = modes[at];
+      if (mode.id != crtc->mode) continue;
+      const auto interval =
+          RefreshInterval({mode.dot_clock, mode.htotal, mode.vtotal,
+                           (mode.mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE) != 0,
+                           (mode.mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN) != 0});
+      if (interval) shortest = known ? std::min(shortest, *interval) : *interval;
+      known = known || interval.has_value();
+    }
+  }
+  return shortest;
 }
 
 void X11RefreshSignal::AfterDrawing() {

@@ -121,8 +121,7 @@ X11WindowSystem::X11WindowSystem() {
   canvas_.emplace(connection_, *screen_, *pixels_, format);
   atoms_ = ReceiveAtoms(connection_, atoms);
   CreateWindow();
-  refresh_.emplace(connection_, *screen_, window_);
-  pacer_.emplace(refresh_->refresh_after());
+  refresh_.emplace(connection_, window_);
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -201,7 +200,7 @@ void X11WindowSystem::Present(const Picture& picture) {
   // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
   // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
   // takes its place.
-  Draw(pacer_->Offer(picture, Clock::now()));
+  Draw(pacer_.Offer(picture, Clock::now()));
 }
 
 void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
@@ -215,6 +214,7 @@ void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) 
 // which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
+  pacer_.SetRefreshAfter(refresh_->ReadLongestWait(*screen_));
   ReadDesktopSettings();
   EndStartupNotification();
   xcb_flush(connection_);
@@ -302,14 +302,14 @@ void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
       break;
     case XCB_EXPOSE: {
       const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
-      if (const Picture* shown = pacer_->shown()) {
+      if (const Picture* shown = pacer_.shown()) {
         canvas_->Repaint(*shown, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
       }
       break;
     }
     default:
       if (refresh_->IsRefresh(event)) {
-        Draw(pacer_->Refreshed(Clock::now()));
+        Draw(pacer_.Refreshed(Clock::now()));
       } else {
         keyboard_->TakeEvent(event);
       }
@@ -371,12 +371,12 @@ void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
   for (;;) {
     ReadEvents(readable);
     const auto now = Clock::now();
-    Draw(pacer_->Due(now));
+    Draw(pacer_.Due(now));
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
     const timespec timeout =
-        ToTimespec(std::min(deadline, pacer_->DueAt().value_or(deadline)) - now);
+        ToTimespec(std::min(deadline, pacer_.DueAt().value_or(deadline)) - now);
     readable = ppoll(&display, 1, &timeout, nullptr) > 0;
   }
 }
