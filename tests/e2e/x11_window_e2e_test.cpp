@@ -1,6 +1,6 @@
 // What the native X11 window does on its own, seen through the real X server: its properties, the
 // duties it does during the pause, the user's keyboard layout, startup notification, and drawing
-// where shared memory cannot be had.
+// where shared memory or word of the screen's refreshes cannot be had.
 #include <X11/keysym.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,7 +156,7 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 
 class X11DrawingE2eTest : public testing::TestWithParam<DrawingCase> {};
 
-TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStepWithoutSharedMemory) {
+TEST_P(X11DrawingE2eTest, ShowsEveryFrameExactlyStepByStep) {
   if (GetParam().server_as_another_user && geteuid() != 0) {
     GTEST_SKIP() << "starting the X server as another user takes root";
   }
@@ -186,6 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawingCase{"RemoteConnection", {"-listen", "tcp", "-ac"}, "127.0.0.1"},
                     DrawingCase{"AttachRefused", {"-ac"}, "", true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Drawing paced by the clock alone, where the server tells nothing of the screen's refreshes.
+INSTANTIATE_TEST_SUITE_P(PacedByTheClock, X11DrawingE2eTest,
+                         testing::Values(DrawingCase{
+                             "ServerWithoutPresent", {"-extension", "Present"}, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
   PrivateXServer server({}, 16);
