@@ -5,10 +5,41 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "shell/x11/refresh_rate.h"
 #include "shell/x11/x11_reply.h"
+
+namespace {
+
+// The answer to a question, or none where the server answered with an error: a monitor may go
+// between two questions, and that is no fault of the viewer's.
+template <typename Reply, typename Cookie>
+XcbOwned<Reply> AnswerOrNone(Reply* (*receive)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                             xcb_connection_t* connection, Cookie cookie) {
+  xcb_generic_error_t* error = nullptr;
+  XcbOwned<Reply> reply(receive(connection, cookie, &error));
+  std::free(error);
+  return reply;
+}
+
+// The refresh interval of the mode with that id, where its timings are known.
+std::optional<std::chrono::nanoseconds> ModeInterval(
+    const xcb_randr_get_screen_resources_current_reply_t& resources, xcb_randr_mode_t id) {
+  const xcb_randr_mode_info_t* modes = xcb_randr_get_screen_resources_current_modes(&resources);
+  for (int at = 0; at < resources.num_modes; ++at) {
+    const xcb_randr_mode_info_t& mode = modes[at];
+    if (mode.id != id) continue;
+    return RefreshInterval({mode.dot_clock, mode.htotal, mode.vtotal,
+                            (mode.mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE) != 0,
+                            (mode.mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN) != 0});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void X11RefreshSignal::Prefetch(xcb_connection_t* connection) {
   xcb_prefetch_extension_data(connection, &xcb_present_id);
@@ -34,41 +65,30 @@ std::chrono::nanoseconds X11RefreshSignal::ReadLongestWait(const xcb_screen_t& s
 std::chrono::nanoseconds X11RefreshSignal::ReadRefreshInterval(const xcb_screen_t& screen) {
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
   if (!randr || !randr->present) return kUnknownInterval;
-  const XcbOwned<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
-      connection_, xcb_randr_query_version(connection_, 1, 3), nullptr));
+  const auto version = AnswerOrNone(xcb_randr_query_version_reply, connection_,
+                                    xcb_randr_query_version(connection_, 1, 3));
   if (!version || (version->major_version == 1 && version->minor_version < 3)) {
     return kUnknownInterval;
   }
   // The current configuration, without making the server probe its outputs again.
-  const XcbOwned<xcb_randr_get_screen_resources_current_reply_t> resources(
-      xcb_randr_get_screen_resources_current_reply(
-          connection_, xcb_randr_get_screen_resources_current(connection_, screen.root), nullptr));
+  const auto resources =
+      AnswerOrNone(xcb_randr_get_screen_resources_current_reply, connection_,
+                   xcb_randr_get_screen_resources_current(connection_, screen.root));
   if (!resources) return kUnknownInterval;
   const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
   std::vector<xcb_randr_get_crtc_info_cookie_t> asked;
   for (int at = 0; at < resources->num_crtcs; ++at) {
     asked.push_back(xcb_randr_get_crtc_info(connection_, crtcs[at], resources->config_timestamp));
   }
-  const xcb_randr_mode_info_t* modes =
-      xcb_randr_get_screen_resources_current_modes(resources.get());
-  std::chrono::nanoseconds shortest = kUnknownInterval;
-  bool known = false;
+  std::optional<std::chrono::nanoseconds> shortest;
   for (const auto cookie : asked) {
-    const XcbOwned<xcb_randr_get_crtc_info_reply_t> crtc(
-        xcb_randr_get_crtc_info_reply(connection_, cookie, nullptr));
+    const auto crtc = AnswerOrNone(xcb_randr_get_crtc_info_reply, connection_, cookie);
     if (!crtc || crtc->mode == XCB_NONE) continue;
-    for (int at = 0; at < resources->num_modes; ++at) {
-      const xcb_randr_mode_info_t& mode = modes[at];
-      if (mode.id != crtc->mode) continue;
-      const auto interval =
-          RefreshInterval({mode.dot_clock, mode.htotal, mode.vtotal,
-                           (mode.mode_flags & XCB_RANDR_MODE_FLAG_INTERLACE) != 0,
-                           (mode.mode_flags & XCB_RANDR_MODE_FLAG_DOUBLE_SCAN) != 0});
-      if (interval) shortest = known ? std::min(shortest, *interval) : *interval;
-      known = known || interval.has_value();
+    if (const auto interval = ModeInterval(*resources, crtc->mode)) {
+      shortest = std::min(shortest.value_or(*interval), *interval);
     }
   }
-  return shortest;
+  return shortest.value_or(kUnknownInterval);
 }
 
 void X11RefreshSignal::AfterDrawing() {

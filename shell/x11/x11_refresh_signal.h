@@ -22,7 +22,7 @@ class X11RefreshSignal {
   // How long after a drawing the next refresh is taken to have come when no word of it comes: the
   // shortest refresh interval among the monitors in use (RandR 1.3; kUnknownInterval where none is
   // reported), and with Present half as long again, so that word that comes a little late (Xvfb's
-  // counter runs on a millisecond timer) is still waited for. Two round trips.
+  // counter runs on a millisecond timer) is still waited for. Three round trips.
   std::chrono::nanoseconds ReadLongestWait(const xcb_screen_t& screen);
 
   // Asks to hear of the first refresh after the drawing just made, and sends the drawing.
