@@ -331,9 +331,11 @@ void X11WindowSystem::TakeButton(const xcb_button_press_event_t& event) {
   const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
                                  ? primary_.Press(event.time, event.event_x, event.event_y)
                                  : primary_.Release(event.event_x, event.event_y);
-  if (action == ClickAction::DoubleClick)
+  if (action == ClickAction::DoubleClick) {
     calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
-  if (action == ClickAction::Click) calls_.push_back({.kind = HandlerCall::Kind::Click});
+  } else if (action == ClickAction::Click) {
+    calls_.push_back({.kind = HandlerCall::Kind::Click});
+  }
 }
 
 void X11WindowSystem::TakeClientMessage(const xcb_client_message_event_t& message) {

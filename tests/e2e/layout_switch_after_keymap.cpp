@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
