@@ -24,8 +24,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;   // ms per picture, viewer and X server together
-constexpr double kMemoryBudget = 12;  // MB
+constexpr double kCpuBudget = 0.15;         // ms per picture, viewer and X server together
+constexpr double kCpuShareOfGifview = 0.5;  // at the bottom-right, where each tick is a pause
+constexpr double kMemoryBudget = 12;        // MB
+constexpr double kServerShareBudget = 5;    // percent of a core, at full speed
+// Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms; a count over a
+// few seconds may miss the picture at either end.
+constexpr double kRefreshRate = 60;
+constexpr double kRefreshRateSlack = 1;
 
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
@@ -51,15 +57,17 @@ struct Contender {
   std::string executable;
   std::vector<std::string> arguments;
   std::function<void(XSession&, Window)> steer;  // once its window is up
-  // qov counts its own ticks: at hundreds a second the X server folds several changes of the
-  // window into one report, and the reports themselves cost the server time.
-  bool counts_ticks = false;
+  // qov's pictures are its ticks, each showing the next frame, though the screen shows at most one
+  // a refresh; the others' are the changes of their windows.
+  bool pictures_are_ticks = false;
 };
 
 struct Sample {
-  double cpu_per_picture;  // ms, program and X server
-  double server_share;     // of that, the X server's
+  double cpu_per_picture;    // ms, program and X server
+  double server_share;       // of that, the X server's
+  double server_core_share;  // percent of a core, the X server's
   double pictures_per_second;
+  double ticks_per_second;  // qov's, counted by its event pumps
   double pss;       // MB: the program's proportional set size plus the X server's growth in it
   double peak;      // MB: the program's peak resident size
   double x_growth;  // MB: the X server's growth in resident size
@@ -136,23 +144,22 @@ Sample Measure(const Contender& contender) {
 
     Display* counting = OpenDisplay(server.name());
     {
-      std::optional<PictureCounter> counter;
-      if (!contender.counts_ticks) counter.emplace(counting, window);
+      PictureCounter counter(counting, window);
       const double program_before = CpuSeconds(program.pid());
       const double server_before = CpuSeconds(server_pid);
       const long long ticks_before = ticks.Read();
       const auto start = Clock::now();
-      const auto end = start + MeasuringTime();
-      const double pictures = counter ? double(counter->CountUntil(end)) : [&] {
-        std::this_thread::sleep_until(end);
-        return double(ticks.Read() - ticks_before);
-      }();
+      const double pictures = double(counter.CountUntil(start + MeasuringTime()));
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       const double server_cpu = CpuSeconds(server_pid) - server_before;
       const double cpu = CpuSeconds(program.pid()) - program_before + server_cpu;
-      sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
+      const double ticks_counted = double(ticks.Read() - ticks_before);
+      const double per = contender.pictures_are_ticks ? ticks_counted : pictures;
+      sample.cpu_per_picture = per > 0 ? 1000 * cpu / per : 0;
       sample.server_share = cpu > 0 ? server_cpu / cpu : 0;
+      sample.server_core_share = 100 * server_cpu / seconds;
       sample.pictures_per_second = pictures / seconds;
+      sample.ticks_per_second = ticks_counted / seconds;
     }
     XCloseDisplay(counting);
     sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
@@ -188,25 +195,34 @@ Section MeasureAgainstReferences() {
        nullptr},
       {"feh (the same JPEG files, 0.04 s slideshow)", "/usr/bin/feh", slideshow, nullptr}};
 
-  std::vector<Summary> cpu, memory;
+  std::vector<Summary> cpu, memory, server_core, rates;
   std::vector<Row> rows;
   for (const Contender& contender : contenders) {
-    std::vector<double> cpus, server_shares, pss, rate, peak, growth;
+    std::vector<double> cpus, server_shares, server_cores, pss, rate, ticks, peak, growth;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       const Sample sample = Measure(contender);
       cpus.push_back(sample.cpu_per_picture);
       server_shares.push_back(sample.server_share);
+      server_cores.push_back(sample.server_core_share);
       pss.push_back(sample.pss);
       rate.push_back(sample.pictures_per_second);
+      ticks.push_back(sample.ticks_per_second);
       peak.push_back(sample.peak);
       growth.push_back(sample.x_growth);
     }
     cpu.push_back(Summarize(cpus));
     memory.push_back(Summarize(pss));
+    server_core.push_back(Summarize(server_cores));
+    rates.push_back(Summarize(rate));
+    const double tick_rate = Summarize(ticks).median;
+    const std::string pictures =
+        contender.pictures_are_ticks
+            ? Fixed(tick_rate, 0) + " ticks/s, " + Fixed(rates.back().median, 0) + " on screen"
+            : Fixed(rates.back().median, 0) + " pictures/s";
     rows.push_back({contender.name + ": CPU per picture (viewer + X)",
                     WithSpread(cpu.back().median, cpu.back().low, cpu.back().high, 3) + " ms", "",
                     true,
-                    Fixed(Summarize(rate).median, 0) + " pictures/s; the X server's part " +
+                    pictures + "; the X server's part " +
                         Fixed(100 * Summarize(server_shares).median, 0) + " %"});
     rows.push_back(
         {contender.name + ": memory (PSS of viewer + X growth)",
@@ -214,33 +230,58 @@ Section MeasureAgainstReferences() {
          true,
          "peak RSS " + Fixed(Summarize(peak).median, 1) + " MB + X growth " +
              Fixed(Summarize(growth).median, 1) + " MB"});
+    rows.push_back(
+        {contender.name + ": the X server's share of a core",
+         WithSpread(server_core.back().median, server_core.back().low, server_core.back().high, 2) +
+             " %",
+         "", true, ""});
   }
   // The budgets, and qov ahead of every reference in the same run.
-  const std::size_t kQovRuns = 2;
-  for (std::size_t at = 0; at < kQovRuns; ++at) {
-    bool ahead_in_cpu = cpu[at].median <= kCpuBudget,
-         ahead_in_memory = memory[at].median <= kMemoryBudget;
-    for (std::size_t reference = kQovRuns; reference < contenders.size(); ++reference) {
+  const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kRowsPerContender = 3;
+  for (std::size_t at : {kBottomRight, kTopLeft}) {
+    bool ahead_in_cpu = true, ahead_in_memory = memory[at].median <= kMemoryBudget;
+    for (std::size_t reference = kGifview; reference < contenders.size(); ++reference) {
       ahead_in_cpu = ahead_in_cpu && cpu[at].median < cpu[reference].median;
       ahead_in_memory = ahead_in_memory && memory[at].median < memory[reference].median;
     }
-    Row& cpu_row = rows[2 * at];
-    cpu_row.budget = "≤ " + Fixed(kCpuBudget, 2) + " ms, below every reference";
-    cpu_row.met = ahead_in_cpu;
-    Row& memory_row = rows[2 * at + 1];
+    Row& cpu_row = rows[kRowsPerContender * at];
+    cpu_row.note += "; " + Fixed(cpu[at].median / cpu[kGifview].median, 2) + " × gifview's";
+    if (at == kBottomRight) {
+      cpu_row.budget = "≤ " + Fixed(kCpuShareOfGifview, 1) + " × gifview's";
+      cpu_row.met = cpu[at].median <= kCpuShareOfGifview * cpu[kGifview].median;
+    } else {
+      cpu_row.budget = "≤ " + Fixed(kCpuBudget, 2) + " ms, below every reference";
+      cpu_row.met = ahead_in_cpu && cpu[at].median <= kCpuBudget;
+    }
+    Row& memory_row = rows[kRowsPerContender * at + 1];
     memory_row.budget = "≤ " + Fixed(kMemoryBudget, 0) + " MB, below every reference";
     memory_row.met = ahead_in_memory;
   }
+  // At full speed the X server draws no more pictures than the screen shows, and no fewer.
+  Row& server_row = rows[kRowsPerContender * kTopLeft + 2];
+  server_row.budget = "≤ " + Fixed(kServerShareBudget, 0) + " %";
+  server_row.met = server_core[kTopLeft].median <= kServerShareBudget;
+  server_row.note = "gifview: " + Fixed(server_core[kGifview].median, 2) +
+                    " %, feh: " + Fixed(server_core[kGifview + 1].median, 2) + " %";
+  rows.push_back({"qov, pointer at the top-left: pictures on screen",
+                  WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
+                      " a second",
+                  "≥ the refresh rate (" + Fixed(kRefreshRate, 0) + " Hz)",
+                  rates[kTopLeft].median >= kRefreshRate - kRefreshRateSlack,
+                  "counted through DAMAGE; one picture either end of the count may be missed"});
   return {"Beside other viewers",
           "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
               " s, " + std::to_string(kRepeats) +
               " times, each time alone with a fresh Xvfb. For gifview and feh a picture is a "
               "change of the window's contents as the X server reports it through the DAMAGE "
-              "extension (which costs the server some time of its own, counted against them); "
-              "qov, which shows a new frame every tick in these modes, counts its ticks instead "
-              "(at hundreds a second the server folds several changes into one report). CPU per "
-              "picture is the CPU time of the program and the X server "
-              "(`/proc/PID/task/*/schedstat`) over those pictures. Memory is the program's "
+              "extension (which costs the server some time of its own, counted against each "
+              "program); qov's pictures are its ticks, counted by its event pumps: each shows the "
+              "next frame, but the window draws at most one a refresh of the screen (Xvfb's "
+              "refresh counter runs at 60 Hz), so the changes of its window, counted the same "
+              "way, stand beside them. CPU per picture is the CPU time of the program and the X "
+              "server (`/proc/PID/task/*/schedstat`) over those pictures; the X server's share of "
+              "a core "
+              "is its CPU time over the same seconds. Memory is the program's "
               "proportional set size plus the X server's growth in it since before the program "
               "started (`/proc/PID/smaps_rollup`), so that memory both map, such as shared "
               "images, is split between them rather than counted twice, and pictures a program "

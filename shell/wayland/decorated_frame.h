@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/wayland/handler_call.h"
+#include "shell/handler_call.h"
 
 struct libdecor;
 struct libdecor_frame;

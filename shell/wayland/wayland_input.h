@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "shell/handler_call.h"
 #include "shell/primary_button.h"
-#include "shell/wayland/handler_call.h"
 #include "shell/wayland/wayland_keyboard.h"
 
 struct wl_cursor_theme;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "shell/handler_call.h"
 #include "shell/key_repeat.h"
-#include "shell/wayland/handler_call.h"
 
 struct xkb_context;
 struct xkb_keymap;

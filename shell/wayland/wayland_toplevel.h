@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "shell/handler_call.h"
 #include "shell/wayland/decorated_frame.h"
-#include "shell/wayland/handler_call.h"
 
 struct xdg_wm_base;
 struct xdg_surface;

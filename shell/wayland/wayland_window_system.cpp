@@ -157,27 +157,7 @@ void WaylandWindowSystem::DispatchPending(QOV& window) {
   // Repeats that fell due first, so that a release read now does not take them back.
   input_.RepeatKeys(Clock::now());
   ReadEvents(Clock::now());
-  while (!calls_.empty()) {
-    const HandlerCall call = calls_.front();
-    calls_.pop_front();
-    switch (call.kind) {
-      case HandlerCall::Kind::KeyPress:
-        window.OnKeyPress(call.code);
-        break;
-      case HandlerCall::Kind::PointerMove:
-        window.OnPointerMove(call.buttons, call.shift, call.at.X, call.at.Y);
-        break;
-      case HandlerCall::Kind::Click:
-        window.OnClick();
-        break;
-      case HandlerCall::Kind::DoubleClick:
-        window.OnDoubleClick();
-        break;
-      case HandlerCall::Kind::EndProgram:
-        window.EndProgram();
-        break;
-    }
-  }
+  MakeHandlerCalls(calls_, window);
 }
 
 WindowSystem::Clock::time_point WaylandWindowSystem::Now() {

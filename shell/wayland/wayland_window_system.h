@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/wayland/handler_call.h"
+#include "shell/handler_call.h"
 #include "shell/wayland/wayland_canvas.h"
 #include "shell/wayland/wayland_input.h"
 #include "shell/wayland/wayland_toplevel.h"

@@ -35,9 +35,10 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection) : connection_(connection)
                                                             XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
   if (device_ < 0 || !context_) throw PlatformError("cannot read the keyboard");
   xkb_context_set_log_fn(context_, Silence);
-  LoadKeymap();
+  // Changes are asked for before the keymap is read, so that one made in between is heard of.
   xcb_xkb_select_events(connection_, static_cast<xcb_xkb_device_spec_t>(device_), kKeymapEvents, 0,
                         kKeymapEvents, kAllMapParts, kAllMapParts, nullptr);
+  LoadKeymap();
 }
 
 X11Keyboard::~X11Keyboard() {

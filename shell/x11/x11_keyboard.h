@@ -12,7 +12,7 @@ struct xkb_state;
 
 class X11Keyboard {
  public:
-  // Fetches and compiles the server's keymap and asks to hear when it changes; throws
+  // Asks to hear when the keymap changes, then fetches and compiles it; throws
   // PlatformError. This costs several milliseconds, so it is done once the first picture is up.
   explicit X11Keyboard(xcb_connection_t* connection);
   ~X11Keyboard();

@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,7 @@ X11WindowSystem::X11WindowSystem() {
   // which extensions there are, then what the extensions say (and the atoms, meanwhile).
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
   xcb_prefetch_extension_data(connection_, &xcb_randr_id);
+  X11RefreshSignal::Prefetch(connection_);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
   const xcb_get_property_cookie_t resources = RequestResources(connection_, *screen_);
@@ -111,6 +113,7 @@ X11WindowSystem::X11WindowSystem() {
   canvas_.emplace(connection_, *screen_, *pixels_, format, scale_);
   CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth * scale_,
                                   kClientHeight * scale_));
+  refresh_.emplace(connection_, window_);
   SetWindowProperties();
   EndOnTerminationSignals();
   WakeOnTime();
@@ -189,10 +192,16 @@ void X11WindowSystem::ShowWindow() {
 }
 
 void X11WindowSystem::Present(const Picture& picture) {
-  // Frames never change, so a stopped animation costs no drawing at all.
-  if (&picture == shown_) return;
-  canvas_->Show(picture, shown_, window_);
-  shown_ = &picture;
+  // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
+  // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
+  // takes its place.
+  Draw(pacer_.Offer(picture, Clock::now()));
+}
+
+void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
+  if (!drawing) return;
+  canvas_->Show(drawing->picture, drawing->over, window_);
+  refresh_->AfterDrawing();
   ThrowIfConnectionLost();
 }
 
@@ -200,6 +209,7 @@ void X11WindowSystem::Present(const Picture& picture) {
 // which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
+  pacer_.SetRefreshAfter(refresh_->ReadLongestWait(*screen_));
   EndStartupNotification();
   xcb_flush(connection_);
 }
@@ -232,18 +242,18 @@ void X11WindowSystem::EndStartupNotification() {
 }
 
 void X11WindowSystem::ReadEvents(bool from_connection) {
+  if (!keyboard_) FinishSetUp();
   // Events XCB read while it waited for a reply or wrote requests are in its own queue already;
   // the connection itself is read only when it has something, which saves a call a tick.
   const auto next = from_connection ? xcb_poll_for_event : xcb_poll_for_queued_event;
   while (xcb_generic_event_t* raw = next(connection_)) {
-    XcbOwned<xcb_generic_event_t> event(raw);
-    if (!DoWindowDuty(*event)) queued_.push_back(std::move(event));
+    const XcbOwned<xcb_generic_event_t> event(raw);
+    TakeEvent(*event);
   }
   ThrowIfConnectionLost();
 }
 
-// Returns false for what waits for the event pump: input and the close command.
-bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
+void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case 0: {
       const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
@@ -252,26 +262,71 @@ bool X11WindowSystem::DoWindowDuty(const xcb_generic_event_t& event) {
                           std::to_string(error.major_code) + "." +
                           std::to_string(error.minor_code) + ")");
     }
-    case XCB_KEY_PRESS:
+    case XCB_KEY_PRESS: {
+      // Translated now, under the layout in force as the key arrives: a layout switched before
+      // the next event pump does not change what was typed.
+      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      if (const auto code = keyboard_->CharacterCodeFor(key.detail, key.state)) {
+        calls_.push_back({.kind = HandlerCall::Kind::KeyPress, .code = *code});
+      }
+      break;
+    }
+    case XCB_MOTION_NOTIFY:
+      TakeMotion(reinterpret_cast<const xcb_motion_notify_event_t&>(event));
+      break;
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
-    case XCB_MOTION_NOTIFY:
-      return false;
-    case XCB_CLIENT_MESSAGE: {
-      const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
-      if (message.type != atoms_.wm_protocols || message.format != 32) return true;
-      if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
-      return message.data.data32[0] != atoms_.wm_delete_window;
-    }
+      TakeButton(reinterpret_cast<const xcb_button_press_event_t&>(event));
+      break;
+    case XCB_CLIENT_MESSAGE:
+      TakeClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
+      break;
     case XCB_EXPOSE: {
       const auto& exposed = reinterpret_cast<const xcb_expose_event_t&>(event);
-      if (shown_)
-        canvas_->Repaint(*shown_, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
-      return true;
+      if (const Picture* shown = pacer_.shown()) {
+        canvas_->Repaint(*shown, {exposed.x, exposed.y, exposed.width, exposed.height}, window_);
+      }
+      break;
     }
     default:
-      if (keyboard_) keyboard_->TakeEvent(event);
-      return true;
+      if (refresh_->IsRefresh(event)) {
+        Draw(pacer_.Refreshed(Clock::now()));
+      } else {
+        keyboard_->TakeEvent(event);
+      }
+  }
+}
+
+void X11WindowSystem::TakeMotion(const xcb_motion_notify_event_t& motion) {
+  if (const auto units = PointerMoveUnits(LogicalPixel(motion.event_x, scale_),
+                                          LogicalPixel(motion.event_y, scale_),
+                                          (motion.state & kAnyButton) != 0)) {
+    calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
+                      .buttons = ButtonState(motion.state),
+                      .shift = ShiftState(motion.state),
+                      .at = *units});
+  }
+}
+
+void X11WindowSystem::TakeButton(const xcb_button_press_event_t& event) {
+  if (event.detail != 1) return;  // the primary button
+  const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
+                                 ? primary_.Press(event.time, LogicalPixel(event.event_x, scale_),
+                                                  LogicalPixel(event.event_y, scale_))
+                                 : primary_.Release(LogicalPixel(event.event_x, scale_),
+                                                    LogicalPixel(event.event_y, scale_));
+  if (action == ClickAction::DoubleClick) {
+    calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
+  } else if (action == ClickAction::Click) {
+    calls_.push_back({.kind = HandlerCall::Kind::Click});
+  }
+}
+
+void X11WindowSystem::TakeClientMessage(const xcb_client_message_event_t& message) {
+  if (message.type != atoms_.wm_protocols || message.format != 32) return;
+  if (message.data.data32[0] == atoms_.net_wm_ping) AnswerPing(message);
+  if (message.data.data32[0] == atoms_.wm_delete_window) {
+    calls_.push_back({.kind = HandlerCall::Kind::EndProgram});  // the close command
   }
 }
 
@@ -286,52 +341,8 @@ void X11WindowSystem::AnswerPing(const xcb_client_message_event_t& ping) {
 }
 
 void X11WindowSystem::DispatchPending(QOV& window) {
-  if (!keyboard_) FinishSetUp();
   ReadEvents();
-  while (!queued_.empty()) {
-    const XcbOwned<xcb_generic_event_t> event = std::move(queued_.front());
-    queued_.pop_front();
-    Dispatch(*event, window);
-  }
-}
-
-void X11WindowSystem::Dispatch(const xcb_generic_event_t& event, QOV& window) {
-  switch (event.response_type & 0x7F) {
-    case XCB_KEY_PRESS: {
-      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
-      if (const auto code = keyboard_->CharacterCodeFor(key.detail, key.state)) {
-        window.OnKeyPress(*code);
-      }
-      break;
-    }
-    case XCB_MOTION_NOTIFY: {
-      const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-      if (const auto units = PointerMoveUnits(LogicalPixel(motion.event_x, scale_),
-                                              LogicalPixel(motion.event_y, scale_),
-                                              (motion.state & kAnyButton) != 0)) {
-        window.OnPointerMove(ButtonState(motion.state), ShiftState(motion.state), units->X,
-                             units->Y);
-      }
-      break;
-    }
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-      DispatchButton(reinterpret_cast<const xcb_button_press_event_t&>(event), window);
-      break;
-    case XCB_CLIENT_MESSAGE:  // the close command
-      window.EndProgram();
-  }
-}
-
-void X11WindowSystem::DispatchButton(const xcb_button_press_event_t& event, QOV& window) {
-  if (event.detail != 1) return;  // the primary button
-  const ClickAction action = (event.response_type & 0x7F) == XCB_BUTTON_PRESS
-                                 ? primary_.Press(event.time, LogicalPixel(event.event_x, scale_),
-                                                  LogicalPixel(event.event_y, scale_))
-                                 : primary_.Release(LogicalPixel(event.event_x, scale_),
-                                                    LogicalPixel(event.event_y, scale_));
-  if (action == ClickAction::DoubleClick) window.OnDoubleClick();
-  if (action == ClickAction::Click) window.OnClick();
+  MakeHandlerCalls(calls_, window);
 }
 
 WindowSystem::Clock::time_point X11WindowSystem::Now() {
@@ -339,16 +350,19 @@ WindowSystem::Clock::time_point X11WindowSystem::Now() {
 }
 
 // Sleeps on the X connection until the deadline; whatever arrives meanwhile is read at once, so
-// the window's duties are done and input keeps its place in line.
+// the window's duties are done and input keeps its place in line. A picture that waits for the
+// next refresh is drawn when it comes.
 void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
   bool readable = false;
   for (;;) {
     ReadEvents(readable);
     const auto now = Clock::now();
+    Draw(pacer_.Due(now));
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    const timespec timeout = ToTimespec(deadline - now);
+    const timespec timeout =
+        ToTimespec(std::min(deadline, pacer_.DueAt().value_or(deadline)) - now);
     readable = ppoll(&display, 1, &timeout, nullptr) > 0;
   }
 }

@@ -3,18 +3,20 @@
 
 #include <xcb/xcb.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "shell/handler_call.h"
 #include "shell/primary_button.h"
 #include "shell/window_system.h"
 #include "shell/x11/desktop_settings.h"
+#include "shell/x11/refresh_pacer.h"
 #include "shell/x11/x11_atoms.h"
 #include "shell/x11/x11_canvas.h"
 #include "shell/x11/x11_keyboard.h"
 #include "shell/x11/x11_pixel_store.h"
+#include "shell/x11/x11_refresh_signal.h"
 #include "shell/x11/x11_reply.h"
 
 class X11WindowSystem final : public WindowSystem {
@@ -44,13 +46,15 @@ class X11WindowSystem final : public WindowSystem {
   void EndStartupNotification();
 
   // Takes every event that has arrived (from the connection itself too, where asked): the window's
-  // own duties are done at once, input and the close command wait in arrival order for the next
-  // DispatchPending.
+  // own duties are done at once, input and the close command become handler calls that wait in
+  // arrival order for the next DispatchPending.
   void ReadEvents(bool from_connection = true);
-  bool DoWindowDuty(const xcb_generic_event_t& event);
+  void TakeEvent(const xcb_generic_event_t& event);
+  void TakeMotion(const xcb_motion_notify_event_t& motion);
+  void TakeButton(const xcb_button_press_event_t& event);
+  void TakeClientMessage(const xcb_client_message_event_t& message);
   void AnswerPing(const xcb_client_message_event_t& ping);
-  void Dispatch(const xcb_generic_event_t& event, QOV& window);
-  void DispatchButton(const xcb_button_press_event_t& event, QOV& window);
+  void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
   void ThrowIfConnectionLost();
 
   xcb_connection_t* connection_ = nullptr;
@@ -61,9 +65,10 @@ class X11WindowSystem final : public WindowSystem {
   xcb_window_t window_ = 0;
   std::optional<X11PixelStore> pixels_;
   std::optional<X11Canvas> canvas_;
+  std::optional<X11RefreshSignal> refresh_;
+  RefreshPacer pacer_{X11RefreshSignal::kUnknownInterval};
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
-  std::deque<XcbOwned<xcb_generic_event_t>> queued_;
-  const Picture* shown_ = nullptr;
+  HandlerCalls calls_;
   std::string startup_id_;
   PrimaryButton primary_;
 };

@@ -1,6 +1,7 @@
 // What the native X11 window does on its own, seen through the real X server: its properties, the
 // duties it does during the pause, the user's keyboard layout, startup notification, and drawing
-// with shared memory or without, whatever the server offers.
+// with shared memory or without, whatever the server offers, and where word of the screen's
+// refreshes cannot be had.
 #include <X11/keysym.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,11 +96,10 @@ TEST(X11WindowE2eTest, SendsNoStartupMessageWhenNotLaunchedWithAnId) {
 // Switches the test server's keyboard layout, and back when the test ends.
 class KeyboardLayout {
  public:
-  explicit KeyboardLayout(const std::string& layout) { Set(layout); }
-  ~KeyboardLayout() { Set("us"); }
+  explicit KeyboardLayout(const std::string& layout) { Switch(layout); }
+  ~KeyboardLayout() { Switch("us"); }
 
- private:
-  static void Set(const std::string& layout) {
+  static void Switch(const std::string& layout) {
     const std::string command =
         "setxkbmap -display " + std::string(std::getenv("QOV_E2E_DISPLAY")) + " " + layout;
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot run " + command);
@@ -115,6 +115,32 @@ TEST(X11WindowE2eTest, KeysTypeTheCharactersOfTheUsersLayout) {
   viewer.Type(XK_asterisk);  // Shift and the key right of Ü
   EXPECT_TRUE(viewer.WaitForFrame(1, 2s)) << "\"*\" did not step forward";
   viewer.Type(XK_minus);  // where a US keyboard has "/"
+  EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" did not run backward";
+}
+
+// "-" typed on a German keyboard, then the layout switched to US (where that key is "/") before
+// the pause ends: the key still counts as "-", which runs backward, two frames at the first step.
+TEST(X11WindowE2eTest, AKeyTypesTheCharacterOfTheLayoutItWasTypedIn) {
+  KeyboardLayout german("de");
+  RunningViewer viewer;  // returns as frame 1 goes up, at the start of a one-second pause
+  const auto paused = Clock::now();
+  viewer.Type(XK_minus);
+  KeyboardLayout::Switch("us");
+  ASSERT_LT(Clock::now() - paused, 800ms) << "the layout was switched too late in the pause";
+  ASSERT_EQ(viewer.ShownFrame(), 1) << "the pause ended before the layout was switched";
+  EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" typed under the German layout did not run "
+                                              "backward";
+}
+
+// The layout switched to German while the viewer starts, just after it has read the keymap (by a
+// shim preloaded into it): the viewer hears of the change and types "-" where German has it.
+TEST(X11WindowE2eTest, ALayoutSwitchedJustAfterTheKeymapWasReadIsTakenUp) {
+  KeyboardLayout us("us");
+  RunningViewer viewer(std::map<std::string, std::string>{{"LD_PRELOAD", QOV_LAYOUT_SWITCH_SHIM},
+                                                          {"QOV_TEST_LAYOUT_AFTER_KEYMAP", "de"}});
+  XSession typist;  // knows the layout in force now
+  ASSERT_TRUE(typist.HasKey(XK_ssharp)) << "the layout was not switched to German";
+  typist.PressKey(XK_minus);  // where a US keyboard has "/"
   EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" did not run backward";
 }
 
@@ -187,6 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawingCase{"OlderServer", {}, "", false, false, true},
                     DrawingCase{"OlderServerAttachRefused", {"-ac"}, "", true, false, true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Drawing paced by the clock alone, where the server tells nothing of the screen's refreshes.
+INSTANTIATE_TEST_SUITE_P(PacedByTheClock, X11DrawingE2eTest,
+                         testing::Values(DrawingCase{
+                             "ServerWithoutPresent", {"-extension", "Present"}, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(X11WindowE2eTest, ASixteenBitDisplayIsRefusedInOneLine) {
   XServerSettings sixteen_bits;

@@ -219,6 +219,10 @@ void XSession::PressKey(KeySym key) {
   XSync(display_, False);
 }
 
+bool XSession::HasKey(KeySym key) {
+  return XKeysymToKeycode(display_, key) != 0;
+}
+
 void XSession::MovePointer(Window window, int x, int y) {
   int screen_x = 0, screen_y = 0;
   Window child = 0;

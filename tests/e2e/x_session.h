@@ -49,6 +49,8 @@ class XSession {
   // Input, as a user would give it. Keys are keysyms; Shift is added where the keysym needs it.
   void Focus(Window window);
   void PressKey(KeySym key);
+  // Whether a key of the layout in force when this connection was opened types the keysym.
+  bool HasKey(KeySym key);
   void MovePointer(Window window, int x, int y);  // client-area coordinates
   void MovePointerOnScreen(int x, int y);
   void PressButton(int button);

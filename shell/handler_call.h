@@ -1,10 +1,12 @@
-// A call of one of the window's handlers, translated from the compositor's events when they
-// arrive and made at the next event pump.
+// A call of one of the window's handlers, translated from the windowing system's input when it
+// arrives and made at the next event pump.
 #pragma once
 
 #include <deque>
 
 #include "shell/picture_area.h"
+
+class QOV;
 
 struct HandlerCall {
   enum class Kind { KeyPress, PointerMove, Click, DoubleClick, EndProgram };
@@ -17,3 +19,6 @@ struct HandlerCall {
 };
 
 using HandlerCalls = std::deque<HandlerCall>;
+
+// Makes the waiting calls in arrival order, taking each off the queue before it is made.
+void MakeHandlerCalls(HandlerCalls& calls, QOV& window);

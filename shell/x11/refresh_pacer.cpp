@@ -1,0 +1,39 @@
+// At most one drawing a refresh.
+#include "shell/x11/refresh_pacer.h"
+
+std::optional<RefreshPacer::Drawing> RefreshPacer::Offer(const Picture& picture,
+                                                         Clock::time_point now) {
+  if (&picture == shown_) {
+    waiting_ = nullptr;  // the newest picture is on screen: nothing older may follow it
+    return std::nullopt;
+  }
+  if (drawn_at_ && now - *drawn_at_ < refresh_after_) {
+    waiting_ = &picture;
+    return std::nullopt;
+  }
+  return Draw(picture, now);
+}
+
+std::optional<RefreshPacer::Drawing> RefreshPacer::Refreshed(Clock::time_point now) {
+  drawn_at_.reset();
+  if (!waiting_) return std::nullopt;
+  return Draw(*waiting_, now);
+}
+
+std::optional<RefreshPacer::Drawing> RefreshPacer::Due(Clock::time_point now) {
+  if (const auto due = DueAt(); due && now >= *due) return Refreshed(now);
+  return std::nullopt;
+}
+
+std::optional<RefreshPacer::Clock::time_point> RefreshPacer::DueAt() const {
+  if (!waiting_ || !drawn_at_) return std::nullopt;
+  return *drawn_at_ + refresh_after_;
+}
+
+RefreshPacer::Drawing RefreshPacer::Draw(const Picture& picture, Clock::time_point now) {
+  const Drawing drawing{picture, shown_};
+  shown_ = &picture;
+  waiting_ = nullptr;
+  drawn_at_ = now;
+  return drawing;
+}

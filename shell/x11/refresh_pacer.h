@@ -1,0 +1,50 @@
+// Whether a tick's picture goes on screen now or waits for the screen's next refresh: at most one
+// drawing a refresh, always of the newest picture, and none held back after a quiet moment.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "shell/picture.h"
+
+class RefreshPacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // `refresh_after`: how long after a drawing the next refresh is taken to have come when no word
+  // of it comes sooner: the refresh interval.
+  explicit RefreshPacer(Clock::duration refresh_after) : refresh_after_(refresh_after) {}
+  void SetRefreshAfter(Clock::duration refresh_after) { refresh_after_ = refresh_after; }
+
+  // A picture to draw now, over the one drawn before it (none for the first).
+  struct Drawing {
+    const Picture& picture;
+    const Picture* over;
+  };
+
+  // A tick's picture. Returns the drawing to make now: this picture, unless it is on screen
+  // already or a drawing was made since the last refresh (then it waits, in place of any older
+  // one).
+  std::optional<Drawing> Offer(const Picture& picture, Clock::time_point now);
+
+  // The screen has refreshed since the last drawing: returns the picture that waited, to draw now.
+  std::optional<Drawing> Refreshed(Clock::time_point now);
+
+  // Returns the picture that waited, to draw now, when the refresh it waited for is taken to have
+  // come by now.
+  std::optional<Drawing> Due(Clock::time_point now);
+
+  // When a waiting picture is due at the latest; nothing while none waits.
+  std::optional<Clock::time_point> DueAt() const;
+
+  // The picture drawn last: what an uncovered part of the window shows again.
+  const Picture* shown() const { return shown_; }
+
+ private:
+  Drawing Draw(const Picture& picture, Clock::time_point now);
+
+  Clock::duration refresh_after_;
+  const Picture* shown_ = nullptr;
+  const Picture* waiting_ = nullptr;
+  std::optional<Clock::time_point> drawn_at_;  // while the refresh after that drawing has not come
+};

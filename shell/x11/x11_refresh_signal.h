@@ -1,0 +1,42 @@
+// When the screen has refreshed after a drawing, as the X server tells it: through the Present
+// extension, which reports when the screen's refresh counter (MSC) moves on; and the refresh
+// interval of the monitors as RandR reports it, which stands in where no word comes in time.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+
+class X11RefreshSignal {
+ public:
+  // Where RandR reports no refresh rate; also the wait until the refresh rate has been read.
+  static constexpr std::chrono::nanoseconds kUnknownInterval{1'000'000'000 / 60};
+
+  // Call before the first round trip, so that the answers come with the others.
+  static void Prefetch(xcb_connection_t* connection);
+
+  // Asks to hear of the window's refreshes where the server offers Present; costs no round trip.
+  X11RefreshSignal(xcb_connection_t* connection, xcb_window_t window);
+
+  // How long after a drawing the next refresh is taken to have come when no word of it comes: the
+  // shortest refresh interval among the monitors in use (RandR 1.3; kUnknownInterval where none is
+  // reported), and with Present half as long again, so that word that comes a little late (Xvfb's
+  // counter runs on a millisecond timer) is still waited for. Three round trips.
+  std::chrono::nanoseconds ReadLongestWait(const xcb_screen_t& screen);
+
+  // Asks to hear of the first refresh after the drawing just made, and sends the drawing.
+  void AfterDrawing();
+
+  // True when the event is word of the first refresh after the latest drawing.
+  bool IsRefresh(const xcb_generic_event_t& event) const;
+
+ private:
+  xcb_connection_t* connection_;
+  xcb_window_t window_;
+  std::uint8_t present_opcode_ = 0;  // 0 without Present
+  std::uint32_t event_id_ = 0;
+  std::uint32_t serial_ = 0;
+
+  std::chrono::nanoseconds ReadRefreshInterval(const xcb_screen_t& screen);
+};

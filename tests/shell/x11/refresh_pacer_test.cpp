@@ -1,0 +1,134 @@
+// The choice between drawing a tick's picture now and waiting for the next refresh.
+#include "shell/x11/refresh_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using Clock = RefreshPacer::Clock;
+constexpr int kNone = -1;
+
+enum class Event { Offer, Refreshed, Due, DueAt };
+
+// At `ms`: offers picture `picture`, or hears of a refresh, or lets time pass (Due); `expected` is
+// the picture drawn then (kNone for none), or for DueAt the millisecond given (kNone for none).
+struct Step {
+  Event event;
+  int ms;
+  int picture;
+  int expected;
+};
+
+struct PacingCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const PacingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr auto kRefreshAfter = std::chrono::milliseconds(100);
+
+class RefreshPacerTest : public testing::TestWithParam<PacingCase> {};
+
+TEST_P(RefreshPacerTest, DrawsAtMostOncePerRefreshTheNewestPicture) {
+  const std::array<Picture, 4> pictures{};
+  RefreshPacer pacer(kRefreshAfter);
+  const Clock::time_point start{};
+  const auto number = [&](std::optional<RefreshPacer::Drawing> drawn) {
+    return drawn ? static_cast<int>(&drawn->picture - pictures.data()) : kNone;
+  };
+  for (std::size_t at = 0; at < GetParam().steps.size(); ++at) {
+    const Step& step = GetParam().steps[at];
+    const Clock::time_point now = start + std::chrono::milliseconds(step.ms);
+    int result = kNone;
+    switch (step.event) {
+      case Event::Offer:
+        result = number(pacer.Offer(pictures[std::size_t(step.picture)], now));
+        break;
+      case Event::Refreshed:
+        result = number(pacer.Refreshed(now));
+        break;
+      case Event::Due:
+        result = number(pacer.Due(now));
+        break;
+      case Event::DueAt: {
+        const auto due = pacer.DueAt();
+        result = due ? int((*due - start) / std::chrono::milliseconds(1)) : kNone;
+        break;
+      }
+    }
+    EXPECT_EQ(result, step.expected) << "step " << at;
+  }
+}
+
+constexpr Event kOffer = Event::Offer, kRefreshed = Event::Refreshed, kDue = Event::Due,
+                kDueAt = Event::DueAt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefreshPacerTest,
+    testing::Values(PacingCase{"TheFirstPictureAtOnce", {{kOffer, 0, 0, 0}, {kDueAt, 0, 0, kNone}}},
+                    PacingCase{
+                        "APictureOnScreenIsNotDrawnAgain",
+                        {{kOffer, 0, 0, 0}, {kRefreshed, 16, 0, kNone}, {kOffer, 20, 0, kNone}}},
+                    PacingCase{"ASecondPictureWithinTheRefreshWaitsForIt",
+                               {{kOffer, 0, 0, 0}, {kOffer, 1, 1, kNone}, {kRefreshed, 16, 0, 1}}},
+                    PacingCase{"OnlyTheNewestOfThoseThatWaitedIsDrawn",
+                               {{kOffer, 0, 0, 0},
+                                {kOffer, 1, 1, kNone},
+                                {kOffer, 2, 2, kNone},
+                                {kOffer, 3, 3, kNone},
+                                {kRefreshed, 16, 0, 3},
+                                {kRefreshed, 33, 0, kNone}}},
+                    PacingCase{"OneDrawingEachRefreshWhileTicksComeFaster",
+                               {{kOffer, 0, 0, 0},
+                                {kOffer, 5, 1, kNone},
+                                {kRefreshed, 16, 0, 1},
+                                {kOffer, 17, 2, kNone},
+                                {kOffer, 20, 3, kNone},
+                                {kRefreshed, 33, 0, 3}}},
+                    PacingCase{"AfterAQuietMomentAtOnce",
+                               {{kOffer, 0, 0, 0}, {kRefreshed, 16, 0, kNone}, {kOffer, 40, 1, 1}}},
+                    PacingCase{"BackToThePictureOnScreenDropsTheOneThatWaited",
+                               {{kOffer, 0, 0, 0},
+                                {kOffer, 1, 1, kNone},
+                                {kOffer, 2, 0, kNone},
+                                {kRefreshed, 16, 0, kNone},
+                                {kOffer, 17, 1, 1}}},
+                    PacingCase{"WithoutWordOfTheRefreshTheClockStandsIn",
+                               {{kOffer, 0, 0, 0},
+                                {kDueAt, 0, 0, kNone},
+                                {kOffer, 1, 1, kNone},
+                                {kDueAt, 1, 0, 100},
+                                {kDue, 99, 0, kNone},
+                                {kDue, 100, 0, 1},
+                                {kDueAt, 100, 0, kNone},
+                                {kOffer, 150, 2, kNone},
+                                {kOffer, 200, 3, 3}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Each drawing is made over the picture on screen before it; that is also the one an uncovered
+// part shows again, never one that waits.
+TEST(RefreshPacerShownTest, IsThePictureDrawnLastAndEachDrawingGoesOverIt) {
+  const std::array<Picture, 3> pictures{};
+  RefreshPacer pacer(kRefreshAfter);
+  const Clock::time_point start{};
+  EXPECT_EQ(pacer.shown(), nullptr);
+  const auto first = pacer.Offer(pictures[0], start);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->over, nullptr);
+  pacer.Offer(pictures[1], start + std::chrono::milliseconds(1));
+  pacer.Offer(pictures[2], start + std::chrono::milliseconds(2));
+  EXPECT_EQ(pacer.shown(), &pictures[0]);
+  const auto waited = pacer.Refreshed(start + std::chrono::milliseconds(16));
+  ASSERT_TRUE(waited);
+  EXPECT_EQ(&waited->picture, &pictures[2]);
+  EXPECT_EQ(waited->over, &pictures[0]);
+  EXPECT_EQ(pacer.shown(), &pictures[2]);
+}
+
+}  // namespace
