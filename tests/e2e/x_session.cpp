@@ -41,6 +41,30 @@ std::vector<Window> FramedWindows(Display* display) {
   return windows;
 }
 
+// While the window tree is walked, windows may go away (a window manager's probe or frame, a viewer
+// that ends): an error about a window that is gone means only that, not a broken test.
+class VanishedWindowsAllowed {
+ public:
+  explicit VanishedWindowsAllowed(Display* display) : display_(display) {
+    previous_ = XSetErrorHandler(Handle);
+  }
+  ~VanishedWindowsAllowed() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  VanishedWindowsAllowed(const VanishedWindowsAllowed&) = delete;
+  VanishedWindowsAllowed& operator=(const VanishedWindowsAllowed&) = delete;
+
+ private:
+  // Any other error goes to the handler that was there before, fatal as without this guard.
+  static int Handle(Display* display, XErrorEvent* error) {
+    return error->error_code == BadWindow ? 0 : previous_(display, error);
+  }
+
+  Display* display_;
+  static inline XErrorHandler previous_ = nullptr;
+};
+
 long CardinalProperty(Display* display, Window window, const char* name) {
   Atom type = 0;
   int format = 0;
@@ -70,6 +94,7 @@ XSession::~XSession() {
 }
 
 Window XSession::FindWindow(pid_t pid) {
+  const VanishedWindowsAllowed guard(display_);
   for (Window window : FramedWindows(display_)) {
     if (CardinalProperty(display_, window, "_NET_WM_PID") == pid &&
         Attributes(window).map_state == IsViewable) {
@@ -101,6 +126,7 @@ bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout) {
 }
 
 Window XSession::FindAnyWindow() {
+  const VanishedWindowsAllowed guard(display_);
   for (Window window : TopLevelWindows(display_)) {
     if (Attributes(window).map_state == IsViewable) return window;
   }
