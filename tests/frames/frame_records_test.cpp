@@ -159,6 +159,16 @@ Records FrameRecordsWithABadBody(int bad) {
   return records;
 }
 
+// What preparing the records as the set for `scale` refuses them with; empty when it takes them.
+std::string PreparingError(const Records& records, int scale) {
+  try {
+    PrepareFrameHolders(records, scale);
+  } catch (const FrameError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
   const Records records = FrameRecordsWithABadBody(7);
   const auto holders = PrepareFrameHolders(records, 1);
@@ -169,27 +179,9 @@ TEST(FrameSetTest, PreparingDecodesNothingButReadsEveryHeader) {
   for (int frame = 0; frame < kFrameCount; ++frame) {
     AppendFrameRecord(wrong_size, EncodeJpeg(frame == 12 ? 64 : 512, 384));
   }
-  EXPECT_THROW(
-      {
-        try {
-          PrepareFrameHolders(wrong_size, 1);
-        } catch (const FrameError& error) {
-          EXPECT_STREQ(error.what(), "frame 12: picture is 64 x 384, not 512 x 384");
-          throw;
-        }
-      },
-      FrameError);
+  EXPECT_EQ(PreparingError(wrong_size, 1), "frame 12: picture is 64 x 384, not 512 x 384");
   // Ordinary frames where the detailed set belongs are refused too.
-  EXPECT_THROW(
-      {
-        try {
-          PrepareFrameHolders(records, 2);
-        } catch (const FrameError& error) {
-          EXPECT_STREQ(error.what(), "frame 0: picture is 512 x 384, not 1024 x 768");
-          throw;
-        }
-      },
-      FrameError);
+  EXPECT_EQ(PreparingError(records, 2), "frame 0: picture is 512 x 384, not 1024 x 768");
 }
 
 TEST(FrameSetTest, LoadingDecodesEachFrameBeforeItsPumpAndNamesOneThatFails) {
