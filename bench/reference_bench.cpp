@@ -28,14 +28,17 @@ constexpr double kCpuBudget = 0.15;         // ms per picture, viewer and X serv
 constexpr double kCpuShareOfGifview = 0.5;  // at the bottom-right, where each tick is a pause
 constexpr double kMemoryBudget = 12;        // MB
 constexpr double kServerShareBudget = 5;    // percent of a core, at full speed
-// Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms; a count over a
-// few seconds may miss the picture at either end.
+// Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms.
 constexpr double kRefreshRate = 60;
-constexpr double kRefreshRateSlack = 1;
 
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
 }
+
+double MeasuringSeconds() {
+  return double(MeasuringTime().count());
+}
+constexpr double kEdgePictures = 2;  // a count over a while may miss one at either end
 
 // The same frames as a looping GIF at 25 frames a second, made once with ImageMagick.
 std::string FramesAsGif() {
@@ -267,8 +270,8 @@ Section MeasureAgainstReferences() {
                   WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
                       " a second",
                   "≥ the refresh rate (" + Fixed(kRefreshRate, 0) + " Hz)",
-                  rates[kTopLeft].median >= kRefreshRate - kRefreshRateSlack,
-                  "counted through DAMAGE; one picture either end of the count may be missed"});
+                  rates[kTopLeft].median >= kRefreshRate - kEdgePictures / MeasuringSeconds(),
+                  "counted through DAMAGE; the picture at either end of the count may be missed"});
   return {"Beside other viewers",
           "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
               " s, " + std::to_string(kRepeats) +

@@ -91,21 +91,35 @@ std::chrono::nanoseconds X11RefreshSignal::ReadRefreshInterval(const xcb_screen_
   return shortest.value_or(kUnknownInterval);
 }
 
-void X11RefreshSignal::AfterDrawing() {
-  if (present_opcode_) {
-    // No target yet, divisor 1: the first refresh counter value after this one.
-    xcb_present_notify_msc(connection_, window_, ++serial_, 0, 1, 0);
+void X11RefreshSignal::AfterDrawing(bool on_refresh) {
+  if (present_opcode_ && on_refresh) {
+    for (auto target = std::max(asked_through_, last_heard_) + 1; target <= last_heard_ + 2;
+         ++target) {
+      Ask(target, 0);
+    }
+    asked_through_ = last_heard_ + 2;
+  } else if (present_opcode_ && asked_ == 0) {
+    Ask(0, 1);  // no target known: divisor 1 makes it the first refresh after this one
   }
   xcb_flush(connection_);
 }
 
-bool X11RefreshSignal::IsRefresh(const xcb_generic_event_t& event) const {
+void X11RefreshSignal::Ask(std::uint64_t target, std::uint64_t divisor) {
+  xcb_present_notify_msc(connection_, window_, 0, target, divisor, 0);
+  ++asked_;
+}
+
+bool X11RefreshSignal::TakeRefresh(const xcb_generic_event_t& event) {
   if (!present_opcode_ || (event.response_type & 0x7F) != XCB_GE_GENERIC) return false;
   const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
   if (generic.extension != present_opcode_ || generic.event_type != XCB_PRESENT_COMPLETE_NOTIFY) {
     return false;
   }
   const auto& complete = reinterpret_cast<const xcb_present_complete_notify_event_t&>(event);
-  return complete.event == event_id_ && complete.kind == XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC &&
-         complete.serial == serial_;
+  if (complete.event != event_id_ || complete.kind != XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC) {
+    return false;
+  }
+  asked_ = std::max(asked_ - 1, 0);
+  last_heard_ = std::max(last_heard_, complete.msc);
+  return true;
 }

@@ -25,18 +25,24 @@ class X11RefreshSignal {
   // counter runs on a millisecond timer) is still waited for. Three round trips.
   std::chrono::nanoseconds ReadLongestWait(const xcb_screen_t& screen);
 
-  // Asks to hear of the first refresh after the drawing just made, and sends the drawing.
-  void AfterDrawing();
+  // Asks to hear of the refreshes after the drawing just made, and sends the drawing. A drawing
+  // made on word of a refresh asks for the next two, so that word keeps coming on time while
+  // pictures keep coming, even when the viewer reads it late; Xvfb answers a question asked in the
+  // second half of an interval only at the refresh after next.
+  void AfterDrawing(bool on_refresh);
 
-  // True when the event is word of the first refresh after the latest drawing.
-  bool IsRefresh(const xcb_generic_event_t& event) const;
+  // True when the event is word of a refresh.
+  bool TakeRefresh(const xcb_generic_event_t& event);
 
  private:
   xcb_connection_t* connection_;
   xcb_window_t window_;
   std::uint8_t present_opcode_ = 0;  // 0 without Present
   std::uint32_t event_id_ = 0;
-  std::uint32_t serial_ = 0;
+  int asked_ = 0;                    // refreshes asked about and not yet heard of
+  std::uint64_t last_heard_ = 0;     // the refresh counter's value in the latest word
+  std::uint64_t asked_through_ = 0;  // the latest value asked about by number
 
   std::chrono::nanoseconds ReadRefreshInterval(const xcb_screen_t& screen);
+  void Ask(std::uint64_t target, std::uint64_t divisor);
 };

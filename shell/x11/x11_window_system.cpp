@@ -198,10 +198,10 @@ void X11WindowSystem::Present(const Picture& picture) {
   Draw(pacer_.Offer(picture, Clock::now()));
 }
 
-void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
+void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing, bool on_refresh) {
   if (!drawing) return;
   canvas_->Show(drawing->picture, drawing->over, window_);
-  refresh_->AfterDrawing();
+  refresh_->AfterDrawing(on_refresh);
   ThrowIfConnectionLost();
 }
 
@@ -246,10 +246,16 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
   // Events XCB read while it waited for a reply or wrote requests are in its own queue already;
   // the connection itself is read only when it has something, which saves a call a tick.
   const auto next = from_connection ? xcb_poll_for_event : xcb_poll_for_queued_event;
+  bool refreshed = false;  // word of several refreshes read together makes one drawing
   while (xcb_generic_event_t* raw = next(connection_)) {
     const XcbOwned<xcb_generic_event_t> event(raw);
-    TakeEvent(*event);
+    if (refresh_->TakeRefresh(*event)) {
+      refreshed = true;
+    } else {
+      TakeEvent(*event);
+    }
   }
+  if (refreshed) Draw(pacer_.Refreshed(Clock::now()), true);
   ThrowIfConnectionLost();
 }
 
@@ -289,11 +295,7 @@ void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
       break;
     }
     default:
-      if (refresh_->IsRefresh(event)) {
-        Draw(pacer_.Refreshed(Clock::now()));
-      } else {
-        keyboard_->TakeEvent(event);
-      }
+      keyboard_->TakeEvent(event);
   }
 }
 
