@@ -12,6 +12,10 @@ struct X11Case {
   int expected;
 };
 
+void PrintTo(const X11Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class X11DesktopScaleTest : public testing::TestWithParam<X11Case> {};
 
 TEST_P(X11DesktopScaleTest, ReadsTheScaleTheDesktopPublishes) {
