@@ -2,52 +2,15 @@
 #include "shell/wayland/decorated_frame.h"
 
 #include <libdecor.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
+#include "shell/stderr_capture.h"
 #include "shell/wayland/window_identity.h"
 
 namespace {
-
-// libdecor says on stderr which decoration plugins it found and tried: the viewer keeps that
-// to itself, and reads there whether libdecor found none.
-class StderrCaught {
- public:
-  StderrCaught()
-      : saved_(dup(STDERR_FILENO)), caught_(memfd_create("libdecor-stderr", MFD_CLOEXEC)) {
-    std::fflush(stderr);
-    if (caught_ >= 0) dup2(caught_, STDERR_FILENO);
-  }
-  ~StderrCaught() {
-    std::fflush(stderr);
-    if (saved_ >= 0) dup2(saved_, STDERR_FILENO);
-    if (saved_ >= 0) close(saved_);
-    if (caught_ >= 0) close(caught_);
-  }
-  StderrCaught(const StderrCaught&) = delete;
-  StderrCaught& operator=(const StderrCaught&) = delete;
-
-  std::string Text() const {
-    std::fflush(stderr);
-    std::string text;
-    char chunk[512];
-    for (off_t at = 0;;) {
-      const ssize_t got = caught_ >= 0 ? pread(caught_, chunk, sizeof chunk, at) : 0;
-      if (got <= 0) return text;
-      text.append(chunk, std::size_t(got));
-      at += got;
-    }
-  }
-
- private:
-  int saved_;
-  int caught_;
-};
 
 // What libdecor 0.1 writes when it falls back on drawing no decorations at all.
 constexpr const char* kNoPluginWords = "No plugins found";
@@ -85,10 +48,12 @@ DecoratedFrame::DecoratedFrame(wl_display* display, wl_surface* surface, Handler
   }();
   reported_failure = &failure_;
   {
-    const StderrCaught libdecor_words;
+    // libdecor says on stderr which decoration plugins it found and tried: the viewer keeps that
+    // to itself, and reads there whether libdecor found none.
+    StderrCapture libdecor_words;
     context_ = libdecor_new(display, &context_interface);
     frame_ = libdecor_decorate(context_, surface_, &frame_interface, this);
-    undecorated_ = libdecor_words.Text().find(kNoPluginWords) != std::string::npos;
+    undecorated_ = libdecor_words.Release().find(kNoPluginWords) != std::string::npos;
   }
   if (!frame_) {
     libdecor_unref(context_);

@@ -97,7 +97,7 @@ X11WindowSystem::X11WindowSystem() {
   // The questions go out together where they can, so that their answers take two round trips:
   // which extensions there are, then what the extensions say (and the atoms, meanwhile).
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
-  xcb_prefetch_extension_data(connection_, &xcb_randr_id);
+  // Present and RandR; RandR's monitors place the window too.
   X11RefreshSignal::Prefetch(connection_);
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
