@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "tests/e2e/capture.h"
 #include "tests/e2e/private_x_server.h"
 #include "tests/e2e/running_viewer.h"
+#include "tests/e2e/scale_two_x_desktop.h"
 
 namespace {
 
@@ -46,18 +46,14 @@ TEST_P(X11ScaleE2eTest, ShowsTheDetailedFramesInAWindowOfTwiceTheSize) {
   if (c.settings_daemon && !std::filesystem::exists("/usr/bin/xsettingsd")) {
     GTEST_SKIP() << "xsettingsd is not installed (apt-get install xsettingsd)";
   }
-  XServerSettings dense_screen;
-  dense_screen.size = "2560x1600";
-  PrivateXServer server(dense_screen);
+  PrivateXServer server(DenseScreen());
   XSession desktop(server.name().c_str());
   std::optional<ViewerProcess> daemon;
   if (c.settings_daemon) {
     StartSettingsDaemon(daemon, desktop, server.name());
     ASSERT_NE(desktop.SelectionOwner("_XSETTINGS_S0"), static_cast<Window>(None));
   } else {
-    ASSERT_EQ(
-        std::system(("echo 'Xft.dpi: 192' | xrdb -display " + server.name() + " -merge").c_str()),
-        0);
+    PublishResourceDpi(server.name(), 192);
   }
 
   RunningViewer viewer({{"DISPLAY", server.name()}});
