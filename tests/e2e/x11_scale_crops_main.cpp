@@ -1,0 +1,48 @@
+// Writes the crops of the X11 window: at scale 1 on an ordinary screen and at scale 2 on a dense
+// one whose desktop publishes Xft.dpi 192, both stopped at the same frame. Usage: x11_scale_crops
+// OUT.png
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "tests/e2e/private_x_server.h"
+#include "tests/e2e/running_viewer.h"
+#include "tests/e2e/scale_crops.h"
+#include "tests/e2e/scale_two_x_desktop.h"
+
+namespace {
+
+// Stops playback and steps to the frame; throws when the window does not follow.
+void StopAt(RunningViewer& viewer, int frame) {
+  viewer.Type(XK_slash);
+  int shown = WaitForStableFrame(viewer, 300ms, 5s);
+  if (shown == -1) throw std::runtime_error("playback did not stop");
+  while (shown != frame) {
+    shown = (shown + 1) % kFrameCount;
+    viewer.Type(XK_period);
+    if (!viewer.WaitForFrame(shown, 2s)) throw std::runtime_error("a step was not shown");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: x11_scale_crops OUT.png\n");
+    return 2;
+  }
+  try {
+    PrivateXServer ordinary;
+    PrivateXServer dense(DenseScreen());
+    PublishResourceDpi(dense.name(), 192);
+    RunningViewer one({{"DISPLAY", ordinary.name()}});
+    RunningViewer two({{"DISPLAY", dense.name()}});
+    StopAt(one, kCropFrame);
+    StopAt(two, kCropFrame);
+    WritePng(SideBySide(one.x.Grab(one.window), two.x.Grab(two.window)), argv[1]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "x11_scale_crops: %s\n", error.what());
+    return 1;
+  }
+}
