@@ -1,6 +1,7 @@
 // qov beside two other viewers showing the same 18 frames: gifview playing them as a GIF at 25
-// frames a second, and feh as a slideshow of the JPEG files. CPU per picture shown and memory,
-// each program alone with a fresh X server, so that the server's growth is the program's own.
+// frames a second, and feh as a slideshow of the JPEG files; and qov on a desktop at scale 2. CPU
+// per picture shown and memory, each program alone with a fresh X server, so that the server's
+// growth is the program's own.
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,15 +20,17 @@
 #include "shell/picture_area.h"
 #include "tests/e2e/private_x_server.h"
 #include "tests/e2e/running_viewer.h"
+#include "tests/e2e/scale_two_x_desktop.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;         // ms per picture, viewer and X server together
-constexpr double kCpuShareOfGifview = 0.5;  // at the bottom-right, where each tick is a pause
-constexpr double kMemoryBudget = 12;        // MB
-constexpr double kServerShareBudget = 5;    // percent of a core, at full speed
+constexpr double kCpuBudget = 0.15;           // ms per picture, viewer and X server together
+constexpr double kCpuShareOfGifview = 0.5;    // at the bottom-right, where each tick is a pause
+constexpr double kMemoryBudget = 12;          // MB
+constexpr double kScaleTwoMemoryBudget = 24;  // MB, with the detailed frames
+constexpr double kServerShareBudget = 5;      // percent of a core, at full speed
 // Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms.
 constexpr double kRefreshRate = 60;
 
@@ -63,6 +66,8 @@ struct Contender {
   // qov's pictures are its ticks, each showing the next frame, though the screen shows at most one
   // a refresh; the others' are the changes of their windows.
   bool pictures_are_ticks = false;
+  // On a screen of 2560 x 1600 whose desktop publishes a scale of 2 (Xft.dpi 192).
+  bool scale_two = false;
 };
 
 struct Sample {
@@ -122,7 +127,8 @@ Display* OpenDisplay(const std::string& name) {
 }
 
 Sample Measure(const Contender& contender) {
-  PrivateXServer server;
+  PrivateXServer server(contender.scale_two ? DenseScreen() : XServerSettings{});
+  if (contender.scale_two) PublishResourceDpi(server.name(), 192);
   const pid_t server_pid = XServerPid(server.name());
   std::this_thread::sleep_for(300ms);
   const double server_pss_before = MemoryMegabytes(server_pid, "smaps_rollup", "Pss");
@@ -176,11 +182,12 @@ Sample Measure(const Contender& contender) {
   return sample;
 }
 
-// The pointer on a pixel of the picture, moved there in two steps so that a move is reported.
-std::function<void(XSession&, Window)> PointerAt(int px, int py) {
-  return [px, py](XSession& x, Window window) {
-    x.MovePointer(window, kBorderWidth + px + 1, kBorderWidth + py + 1);
-    x.MovePointer(window, kBorderWidth + px, kBorderWidth + py);
+// The pointer on a pixel of the picture (in the ordinary set's pixels; window pixels are `scale`
+// times as many), moved there in two steps so that a move is reported.
+std::function<void(XSession&, Window)> PointerAt(int px, int py, int scale = 1) {
+  return [px, py, scale](XSession& x, Window window) {
+    x.MovePointer(window, scale * (kBorderWidth + px) + 1, scale * (kBorderWidth + py) + 1);
+    x.MovePointer(window, scale * (kBorderWidth + px), scale * (kBorderWidth + py));
   };
 }
 
@@ -196,7 +203,13 @@ Section MeasureAgainstReferences() {
        "/usr/bin/gifview",
        {"--animate", FramesAsGif()},
        nullptr},
-      {"feh (the same JPEG files, 0.04 s slideshow)", "/usr/bin/feh", slideshow, nullptr}};
+      {"feh (the same JPEG files, 0.04 s slideshow)", "/usr/bin/feh", slideshow, nullptr},
+      {"qov at scale 2, pointer at the top-left",
+       QOV_TRACED_EXECUTABLE,
+       {},
+       PointerAt(0, 0, 2),
+       true,
+       true}};
 
   std::vector<Summary> cpu, memory, server_core, rates;
   std::vector<Row> rows;
@@ -240,10 +253,11 @@ Section MeasureAgainstReferences() {
          "", true, ""});
   }
   // The budgets, and qov ahead of every reference in the same run.
-  const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kRowsPerContender = 3;
+  const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kFeh = 3, kScaleTwo = 4;
+  const std::size_t kRowsPerContender = 3;
   for (std::size_t at : {kBottomRight, kTopLeft}) {
     bool ahead_in_cpu = true, ahead_in_memory = memory[at].median <= kMemoryBudget;
-    for (std::size_t reference = kGifview; reference < contenders.size(); ++reference) {
+    for (std::size_t reference = kGifview; reference <= kFeh; ++reference) {
       ahead_in_cpu = ahead_in_cpu && cpu[at].median < cpu[reference].median;
       ahead_in_memory = ahead_in_memory && memory[at].median < memory[reference].median;
     }
@@ -265,7 +279,11 @@ Section MeasureAgainstReferences() {
   server_row.budget = "≤ " + Fixed(kServerShareBudget, 0) + " %";
   server_row.met = server_core[kTopLeft].median <= kServerShareBudget;
   server_row.note = "gifview: " + Fixed(server_core[kGifview].median, 2) +
-                    " %, feh: " + Fixed(server_core[kGifview + 1].median, 2) + " %";
+                    " %, feh: " + Fixed(server_core[kFeh].median, 2) + " %";
+  Row& scale_two_memory_row = rows[kRowsPerContender * kScaleTwo + 1];
+  scale_two_memory_row.budget = "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB";
+  scale_two_memory_row.met = memory[kScaleTwo].median <= kScaleTwoMemoryBudget;
+  scale_two_memory_row.note += "; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB";
   rows.push_back({"qov, pointer at the top-left: pictures on screen",
                   WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
                       " a second",
@@ -289,6 +307,8 @@ Section MeasureAgainstReferences() {
               "started (`/proc/PID/smaps_rollup`), so that memory both map, such as shared "
               "images, is split between them rather than counted twice, and pictures a program "
               "keeps in the server count as its own; the peak resident size and the server's "
-              "growth in resident size stand beside it.",
+              "growth in resident size stand beside it. At scale 2 qov runs on a screen of "
+              "2560 × 1600 whose desktop publishes `Xft.dpi: 192` (merged with `xrdb`), showing "
+              "the detailed frames in a window of twice the size.",
           rows};
 }
