@@ -130,15 +130,23 @@ void PrivateKWin::Key(std::uint32_t key, bool down) {
   Send();
 }
 
-// KWin writes the picture into the pipe after it has answered.
 Capture PrivateKWin::Screenshot() {
+  return CaptureWorkspace(false);
+}
+
+Capture PrivateKWin::NativeScreenshot() {
+  return CaptureWorkspace(true);
+}
+
+// KWin writes the picture into the pipe after it has answered.
+Capture PrivateKWin::CaptureWorkspace(bool native_resolution) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   std::map<std::string, std::uint32_t> numbers;
   try {
-    const BusMessage reply =
-        bus().Call("org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-                   "CaptureWorkspace", "a{sv}h", 0, pipe_fds[1]);
+    const BusMessage reply = bus().Call(
+        "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWorkspace",
+        "a{sv}h", 1, "native-resolution", "b", int(native_resolution), pipe_fds[1]);
     numbers = ReadNumbers(reply);
   } catch (...) {
     close(pipe_fds[0]);

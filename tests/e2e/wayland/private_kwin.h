@@ -19,6 +19,8 @@ class PrivateKWin final : public DesktopCompositor {
   ~PrivateKWin() override;
 
   Capture Screenshot() override;
+  // The whole output in its own pixels: at a scale of 1.5, one and a half for each logical pixel.
+  Capture NativeScreenshot();
   std::optional<DesktopWindow> WindowOf(pid_t pid) override;
   void MoveTo(int x, int y) override;
   void Button(std::uint32_t button, bool down) override;
@@ -27,6 +29,7 @@ class PrivateKWin final : public DesktopCompositor {
  private:
   void ConnectFakeInput();
   void Send();
+  Capture CaptureWorkspace(bool native_resolution);
 
   int scripts_loaded_ = 0;
   wl_display* input_display_ = nullptr;
