@@ -1,6 +1,6 @@
 // The Wayland window under a headless sway of the benchmark's own, beside imv (a Wayland image
 // viewer) showing the same 18 frames: start-up, CPU per picture and memory, the viewer's and the
-// compositor's together.
+// compositor's together; and the window on an output at scale 2.
 #include <signal.h>
 
 #include <cstdio>
@@ -30,8 +30,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int kStartRuns = 15;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;   // ms per picture, viewer and compositor together
-constexpr double kMemoryBudget = 12;  // MB
+constexpr double kCpuBudget = 0.15;            // ms per picture, viewer and compositor together
+constexpr double kMemoryBudget = 12;           // MB
+constexpr double kScaleTwoMemoryBudget = 24;   // MB, with the detailed frames
+constexpr double kScaleTwoRatioBudget = 0.75;  // of imv's start at scale 1
 
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
@@ -53,7 +55,13 @@ struct Contender {
   std::string executable;
   std::vector<std::string> arguments;
   std::optional<std::pair<int, int>> pointer;  // a pixel of the picture, for qov's speed
+  bool scale_two = false;                      // on an output at scale 2
 };
+
+// sway's output at scale 2, with twice the pixels each way so that 1024 x 768 logical remain.
+void ScaleOutputByTwo(const PrivateCompositor& compositor) {
+  compositor.Swaymsg({"output", "HEADLESS-1", "mode", "2048x1536", "scale", "2"});
+}
 
 struct Sample {
   double cpu_per_picture;   // ms, program and compositor
@@ -73,6 +81,7 @@ SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
 
 Sample Measure(const Contender& contender) {
   PrivateCompositor compositor;
+  if (contender.scale_two) ScaleOutputByTwo(compositor);
   VirtualInput input(compositor);  // before the program, so that its seat has a pointer
   input.MoveTo(0, 0);
   std::this_thread::sleep_for(300ms);
@@ -122,42 +131,62 @@ Sample Measure(const Contender& contender) {
   return sample;
 }
 
-// exec → the window mapped (sway maps it on the commit that brings its first picture), for qov
-// and imv in turns; and qov's own moments.
+// exec → the window mapped (sway maps it on the commit that brings its first picture), for qov,
+// imv and qov on an output at scale 2, in turns; and qov's own moments.
 std::vector<Row> MeasureWaylandStartUp() {
-  PrivateCompositor compositor;
-  SwayEvents events(compositor.ipc_socket());
+  PrivateCompositor compositor, dense;
+  ScaleOutputByTwo(dense);
+  SwayEvents events(compositor.ipc_socket()), dense_events(dense.ipc_socket());
   const std::string trace_path = "/tmp/qov-bench-wayland-trace";
-  std::map<std::string, std::vector<double>> mapped, moments;
+  struct Starter {
+    std::string name;
+    const PrivateCompositor& compositor;
+    SwayEvents& events;
+    bool qov;
+  };
+  const std::vector<Starter> starters{{"qov", compositor, events, true},
+                                      {"imv", compositor, events, false},
+                                      {"qov at scale 2", dense, dense_events, true}};
+  std::map<std::string, std::vector<double>> mapped;
+  std::map<std::string, std::map<std::string, std::vector<double>>> moments;
   for (int run = 0; run < kStartRuns; ++run) {
-    for (const bool qov : {true, false}) {
-      auto environment = compositor.Environment();
-      if (qov) environment["QOV_TRACE_FILE"] = trace_path;
+    for (const Starter& starter : starters) {
+      auto environment = starter.compositor.Environment();
+      if (starter.qov) environment["QOV_TRACE_FILE"] = trace_path;
       const auto exec = Clock::now();
-      ViewerProcess program(environment, qov ? QOV_TRACED_EXECUTABLE : kImv,
-                            qov ? std::vector<std::string>{} : FrameFiles({}));
-      const auto seen = events.WaitForNewWindow(program.pid(), exec + 5s);
+      ViewerProcess program(environment, starter.qov ? QOV_TRACED_EXECUTABLE : kImv,
+                            starter.qov ? std::vector<std::string>{} : FrameFiles({}));
+      const auto seen = starter.events.WaitForNewWindow(program.pid(), exec + 5s);
       if (!seen) throw std::runtime_error("a window did not appear in sway");
-      mapped[qov ? "qov" : "imv"].push_back(Milliseconds(*seen - exec));
+      mapped[starter.name].push_back(Milliseconds(*seen - exec));
       program.Signal(SIGTERM);
       program.WaitForExit(3s);
-      if (qov) TakeTraceMoments(trace_path, exec, moments);
+      if (starter.qov) TakeTraceMoments(trace_path, exec, moments[starter.name]);
     }
   }
   const auto spread = [](const std::vector<double>& values) {
     const Summary s = Summarize(values);
     return WithSpread(s.median, s.low, s.high, 1) + " ms";
   };
-  const double ratio = Summarize(mapped["qov"]).median / Summarize(mapped["imv"]).median;
-  return {{"Wayland: exec → window created", spread(moments["window_created"]), "", true,
+  const double imv = Summarize(mapped["imv"]).median;
+  const double ratio = Summarize(mapped["qov"]).median / imv;
+  const double scale_two_ratio = Summarize(mapped["qov at scale 2"]).median / imv;
+  return {{"Wayland: exec → window created", spread(moments["qov"]["window_created"]), "", true,
            "connection, globals, shared memory, surfaces and the toplevel's first commit"},
-          {"Wayland: exec → frame 0 committed", spread(moments["first_present"]), "", true,
+          {"Wayland: exec → frame 0 committed", spread(moments["qov"]["first_present"]), "", true,
            "inside: after the compositor's first configure"},
           {"Wayland: exec → window mapped with frame 0", spread(mapped["qov"]), "", true,
            "sway's window event, heard on its IPC socket"},
           {"imv: exec → window mapped", spread(mapped["imv"]), "", true,
            "reference; imv may map its window before its picture is decoded"},
-          {"qov ÷ imv", Fixed(ratio, 2), "≤ 0.6", ratio <= 0.6, "medians of the same run"}};
+          {"qov ÷ imv", Fixed(ratio, 2), "≤ 0.6", ratio <= 0.6, "medians of the same run"},
+          {"Wayland at scale 2: exec → frame 0 committed",
+           spread(moments["qov at scale 2"]["first_present"]), "", true, "inside"},
+          {"Wayland at scale 2: exec → window mapped with frame 0",
+           spread(mapped["qov at scale 2"]), "", true, "sway's window event"},
+          {"qov at scale 2 ÷ imv at scale 1", Fixed(scale_two_ratio, 2),
+           "≤ " + Fixed(kScaleTwoRatioBudget, 2), scale_two_ratio <= kScaleTwoRatioBudget,
+           "medians of the same run"}};
 }
 
 }  // namespace
@@ -206,6 +235,24 @@ Section MeasureWayland() {
     rows[first + 2 * at + 1].met =
         rows[first + 2 * at + 1].met && memory[at].median < memory[reference].median;
   }
+  // qov on an output at scale 2, with the detailed frames.
+  const Contender scale_two{
+      "qov at scale 2, pointer at the top-left", QOV_TRACED_EXECUTABLE, {}, std::pair{0, 0}, true};
+  std::vector<double> pss, growth;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    const Sample sample = Measure(scale_two);
+    pss.push_back(sample.pss);
+    growth.push_back(sample.growth);
+  }
+  const Summary scale_two_memory = Summarize(pss);
+  const std::size_t kTopLeft = 1;
+  rows.push_back(
+      {scale_two.name + ": memory (PSS of viewer + sway growth)",
+       WithSpread(scale_two_memory.median, scale_two_memory.low, scale_two_memory.high, 1) + " MB",
+       "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB",
+       scale_two_memory.median <= kScaleTwoMemoryBudget,
+       "sway's growth in resident size " + Fixed(Summarize(growth).median, 1) +
+           " MB; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB"});
   return {"Wayland",
           "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "
           "Start-up: qov and imv (a Wayland image viewer, on the same 18 JPEG files) are started " +
@@ -217,6 +264,8 @@ Section MeasureWayland() {
               " times, each time alone with a fresh sway; the pointer comes from a virtual "
               "pointer. qov counts its ticks; imv's pictures are its title's changes (it names "
               "the file shown). CPU is the program's and sway's (`schedstat`), memory the "
-              "program's PSS plus sway's growth in it.",
+              "program's PSS plus sway's growth in it. At scale 2 sway's output is 2048 × 1536 "
+              "at scale 2 (1024 × 768 logical), in a sway of its own; its start-up stands beside "
+              "imv's at scale 1 in the same turns.",
           rows};
 }
