@@ -33,6 +33,18 @@ Capture SideBySide(const Capture& scale_one, const Capture& scale_two) {
   return out;
 }
 
+void StopAt(int frame, const std::function<void(char)>& type, const std::function<int()>& shown) {
+  using namespace std::chrono_literals;
+  type('/');
+  int now_shown = WaitForStableFrame(shown, 300ms, 5s);
+  if (now_shown == -1) throw std::runtime_error("playback did not stop");
+  while (now_shown != frame) {
+    now_shown = (now_shown + 1) % kFrameCount;
+    type('.');
+    if (!WaitForFrame(shown, now_shown, 2s)) throw std::runtime_error("a step was not shown");
+  }
+}
+
 void WritePng(const Capture& capture, const std::string& path) {
   std::vector<png_byte> rgb;
   rgb.reserve(capture.pixels.size() * 3);

@@ -11,22 +11,6 @@
 #include "tests/e2e/scale_crops.h"
 #include "tests/e2e/scale_two_x_desktop.h"
 
-namespace {
-
-// Stops playback and steps to the frame; throws when the window does not follow.
-void StopAt(RunningViewer& viewer, int frame) {
-  viewer.Type(XK_slash);
-  int shown = WaitForStableFrame(viewer, 300ms, 5s);
-  if (shown == -1) throw std::runtime_error("playback did not stop");
-  while (shown != frame) {
-    shown = (shown + 1) % kFrameCount;
-    viewer.Type(XK_period);
-    if (!viewer.WaitForFrame(shown, 2s)) throw std::runtime_error("a step was not shown");
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: x11_scale_crops OUT.png\n");
@@ -38,8 +22,11 @@ int main(int argc, char** argv) {
     PublishResourceDpi(dense.name(), 192);
     RunningViewer one({{"DISPLAY", ordinary.name()}});
     RunningViewer two({{"DISPLAY", dense.name()}});
-    StopAt(one, kCropFrame);
-    StopAt(two, kCropFrame);
+    for (RunningViewer* viewer : {&one, &two}) {
+      StopAt(
+          kCropFrame, [viewer](char key) { viewer->Type(key == '/' ? XK_slash : XK_period); },
+          [viewer] { return viewer->ShownFrame(); });
+    }
     WritePng(SideBySide(one.x.Grab(one.window), two.x.Grab(two.window)), argv[1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "x11_scale_crops: %s\n", error.what());
