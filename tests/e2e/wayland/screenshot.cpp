@@ -33,8 +33,9 @@ Capture DecodePng(const std::string& data) {
 Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height) {
   const std::string geometry = std::to_string(x) + "," + std::to_string(y) + " " +
                                std::to_string(width) + "x" + std::to_string(height);
-  const CommandResult grim =
-      RunCommand({"grim", "-l", "0", "-g", geometry, "-"}, compositor.Environment());
+  const CommandResult grim = RunCommand(
+      {"grim", "-l", "0", "-s", std::to_string(compositor.output_scale()), "-g", geometry, "-"},
+      compositor.Environment());
   if (grim.status != 0) throw std::runtime_error("grim failed for " + geometry);
   return DecodePng(grim.output);
 }
