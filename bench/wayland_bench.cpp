@@ -58,10 +58,6 @@ struct Contender {
   bool scale_two = false;                      // on an output at scale 2
 };
 
-// sway's output at scale 2, with twice the pixels each way so that 1024 x 768 logical remain.
-void ScaleOutputByTwo(const PrivateCompositor& compositor) {
-  compositor.Swaymsg({"output", "HEADLESS-1", "mode", "2048x1536", "scale", "2"});
-}
 
 struct Sample {
   double cpu_per_picture;   // ms, program and compositor
@@ -81,7 +77,7 @@ SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
 
 Sample Measure(const Contender& contender) {
   PrivateCompositor compositor;
-  if (contender.scale_two) ScaleOutputByTwo(compositor);
+  if (contender.scale_two) compositor.SetOutputScale(2);
   VirtualInput input(compositor);  // before the program, so that its seat has a pointer
   input.MoveTo(0, 0);
   std::this_thread::sleep_for(300ms);
@@ -135,7 +131,7 @@ Sample Measure(const Contender& contender) {
 // imv and qov on an output at scale 2, in turns; and qov's own moments.
 std::vector<Row> MeasureWaylandStartUp() {
   PrivateCompositor compositor, dense;
-  ScaleOutputByTwo(dense);
+  dense.SetOutputScale(2);
   SwayEvents events(compositor.ipc_socket()), dense_events(dense.ipc_socket());
   const std::string trace_path = "/tmp/qov-bench-wayland-trace";
   struct Starter {

@@ -42,7 +42,11 @@ void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
       whole_.resize(whole.Area());
       jpeg_.Decode(holder.stream, whole, whole_);
       store_.ToDisplayFormat(whole_);
-      const Box box = ChangedBox(base->pixels, whole_, whole.width, whole.height);
+      // A detailed frame's box lies on whole picture pixels, so that its edges are whole pixels of
+      // the window's logical size too. The pixels it takes in beyond the changes equal the base.
+      const int scale = whole.width / kPictureWidth;
+      const Box box =
+          AlignedOutward(ChangedBox(base->pixels, whole_, whole.width, whole.height), scale);
       const std::span<std::uint32_t> pixels = store_.AllocatePixels(box.Area());
       for (int y = 0; y < box.height; ++y) {
         const auto from = whole_.begin() + (box.top + y) * whole.width + box.left;

@@ -1,5 +1,8 @@
 // Filling the frame table: frame 0 goes on screen first, then each further frame is decoded and
-// followed by one event pump, so the window opens after a single decode.
+// followed by one event pump, so the window opens after a single decode. A change of display scale
+// puts the other frame set in the same holders.
+#include <utility>
+
 #include "frames/frame_set.h"
 #include "shell/qov.h"
 
@@ -12,5 +15,16 @@ void QOV::LoadFrames() {
     decoder.Decode(holders_[static_cast<std::size_t>(slot)], slot, Frames[0]);
     Frames[static_cast<std::size_t>(slot)] = &Image(slot + 1);
     PumpEvents();
+  }
+}
+
+// Frames still waiting in the loading loop above are decoded here already, so the loop passes
+// over them.
+void QOV::ReplaceFrames(std::array<FrameHolder, kFrameCount> holders) {
+  holders_ = std::move(holders);
+  FrameDecoder decoder(window_system_);
+  decoder.Decode(holders_[0], 0, nullptr);
+  for (int slot = 1; slot < kFrameCount; ++slot) {
+    decoder.Decode(holders_[static_cast<std::size_t>(slot)], slot, &Image(1));
   }
 }

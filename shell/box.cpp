@@ -10,6 +10,14 @@ Box Intersection(const Box& a, const Box& b) {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+Box AlignedOutward(const Box& box, int unit) {
+  if (box.empty()) return box;
+  const int left = box.left / unit * unit, top = box.top / unit * unit;
+  const int right = (box.left + box.width + unit - 1) / unit * unit;
+  const int bottom = (box.top + box.height + unit - 1) / unit * unit;
+  return {left, top, right - left, bottom - top};
+}
+
 std::vector<Box> Subtract(const Box& from, const Box& cut) {
   if (from.empty()) return {};
   const Box common = Intersection(from, cut);

@@ -22,6 +22,10 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// The smallest box holding `box` (whose edges are not negative) with every edge on a multiple of
+// `unit`; empty stays empty.
+Box AlignedOutward(const Box& box, int unit);
+
 // The part the two have in common; empty where they do not meet.
 Box Intersection(const Box& a, const Box& b);
 

@@ -10,12 +10,22 @@
 
 #include "shell/picture_area.h"
 #include "shell/platform_error.h"
+#include "shell/qov.h"
 #include "shell/shared_memory_file.h"
 #include "shell/sunken_edge.h"
+#include "viewporter-client-protocol.h"
 
 namespace {
 
-constexpr std::size_t kWindowPixels = std::size_t{kClientWidth} * kClientHeight;
+// The window's buffer: the edge and the base, each logical pixel `scale` × `scale` of the buffer's.
+Box WindowBuffer(int scale) {
+  return {0, 0, kClientWidth * scale, kClientHeight * scale};
+}
+
+// Every frame of the set whole, at most, and the window's buffer.
+std::size_t FrameSetCapacity(int scale) {
+  return kFrameCount * WholePicture(scale).Area() + WindowBuffer(scale).Area();
+}
 
 int SharedMemoryFile(std::size_t bytes) {
   const int fd = MakeSharedMemoryFile(bytes);
@@ -24,25 +34,44 @@ int SharedMemoryFile(std::size_t bytes) {
   return fd;
 }
 
+// The destination of a viewport, or none (-1) where the buffer is shown at its buffer scale.
+void SetDestination(wp_viewport* viewport, bool shrink, int width, int height) {
+  if (viewport) wp_viewport_set_destination(viewport, shrink ? width : -1, shrink ? height : -1);
+}
+
 }  // namespace
 
-WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor,
-                             wl_shm* shm, std::size_t capacity)
-    : capacity_(capacity + kWindowPixels) {
-  const std::size_t bytes = capacity_ * sizeof(std::uint32_t);
+WaylandCanvas::Pool::Pool(wl_shm* shm, std::size_t pixels) : capacity(pixels) {
+  const std::size_t bytes = capacity * sizeof(std::uint32_t);
   const int fd = SharedMemoryFile(bytes);
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (mapped == MAP_FAILED) {
     close(fd);
     throw PlatformError(std::string("cannot map shared memory: ") + std::strerror(errno));
   }
-  memory_ = static_cast<std::uint32_t*>(memory);
-  pool_ = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
+  memory = static_cast<std::uint32_t*>(mapped);
+  pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
   close(fd);
+}
 
+// The compositor keeps what it still shows from the pool until it is done with it.
+WaylandCanvas::Pool::~Pool() {
+  for (const auto& [pixels, buffer] : buffers) wl_buffer_destroy(buffer);
+  wl_shm_pool_destroy(pool);
+  munmap(memory, capacity * sizeof(std::uint32_t));
+}
+
+WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor,
+                             wl_shm* shm, wp_viewporter* viewporter, SurfaceScale scale)
+    : shm_(shm), scale_(scale) {
+  pool_ = std::make_unique<Pool>(shm, FrameSetCapacity(scale.frame_scale));
   window_ = wl_compositor_create_surface(compositor);
   box_ = wl_compositor_create_surface(compositor);
   box_role_ = wl_subcompositor_get_subsurface(subcompositor, box_, window_);
+  if (viewporter) {
+    window_viewport_ = wp_viewporter_get_viewport(viewporter, window_);
+    box_viewport_ = wp_viewporter_get_viewport(viewporter, box_);
+  }
   // Pointer input goes to the window's surface alone, in its own coordinates.
   wl_region* nowhere = wl_compositor_create_region(compositor);
   wl_surface_set_input_region(box_, nowhere);
@@ -55,18 +84,22 @@ WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcom
 
 WaylandCanvas::~WaylandCanvas() {
   if (drawn_) wl_callback_destroy(drawn_);
-  for (const auto& [pixels, buffer] : buffers_) wl_buffer_destroy(buffer);
+  retired_.reset();
+  pool_.reset();
+  if (box_viewport_) wp_viewport_destroy(box_viewport_);
+  if (window_viewport_) wp_viewport_destroy(window_viewport_);
   wl_subsurface_destroy(box_role_);
   wl_surface_destroy(box_);
   wl_surface_destroy(window_);
-  wl_shm_pool_destroy(pool_);
-  munmap(memory_, capacity_ * sizeof(std::uint32_t));
 }
 
 std::span<std::uint32_t> WaylandCanvas::AllocatePixels(std::size_t count) {
-  if (count > capacity_ - used_) throw PlatformError("the frames need more memory than expected");
-  const std::span<std::uint32_t> pixels(memory_ + used_, count);
-  used_ += count;
+  Pool& pool = *pool_;
+  if (count > pool.capacity - pool.used) {
+    throw PlatformError("the frames need more memory than expected");
+  }
+  const std::span<std::uint32_t> pixels(pool.memory + pool.used, count);
+  pool.used += count;
   return pixels;
 }
 
@@ -94,51 +127,91 @@ void WaylandCanvas::Show(const Picture& picture) {
   if (!drawn_) Commit();
 }
 
+void WaylandCanvas::Rescale(SurfaceScale scale) {
+  if (scale.frame_scale != scale_.frame_scale) {
+    // A set never shown yet is let go at once; the one on screen stays until its successor is up.
+    if (!retired_) retired_ = std::move(pool_);
+    pool_ = std::make_unique<Pool>(shm_, FrameSetCapacity(scale.frame_scale));
+    shown_base_ = nullptr;
+    shown_box_ = {};
+  }
+  scale_ = scale;
+  scale_applied_ = false;
+  shown_ = nullptr;
+}
+
 void WaylandCanvas::Commit() {
   // Frames never change, so a stopped animation costs no drawing at all.
-  if (wanted_ == shown_) return;
+  if (!wanted_ || wanted_ == shown_) return;
+  if (!scale_applied_) ApplyScale();
   ShowBase(wanted_->base ? *wanted_->base : *wanted_);
   ShowBox(*wanted_);
   drawn_ = wl_surface_frame(window_);
   wl_callback_add_listener(drawn_, &kFrameListener, this);
   wl_surface_commit(window_);
   shown_ = wanted_;
+  retired_.reset();
+}
+
+// The buffer scale and viewport go with the first picture drawn at the new scale.
+void WaylandCanvas::ApplyScale() {
+  wl_surface_set_buffer_scale(window_, scale_.buffer_scale);
+  wl_surface_set_buffer_scale(box_, scale_.buffer_scale);
+  SetDestination(window_viewport_, scale_.viewport, kClientWidth, kClientHeight);
+  const Box window = WindowBuffer(scale_.frame_scale);
+  wl_surface_damage_buffer(window_, 0, 0, window.width, window.height);
+  scale_applied_ = true;
 }
 
 // The window's buffer is the edge around the base picture, made once for each base shown.
 void WaylandCanvas::ShowBase(const Picture& base) {
   if (&base == shown_base_) return;
-  const std::span<std::uint32_t> window = AllocatePixels(kWindowPixels);
+  const int scale = scale_.frame_scale;
+  const Box buffer = WindowBuffer(scale);
+  const int border = kBorderWidth * scale, picture_width = kPictureWidth * scale;
+  const std::span<std::uint32_t> window = AllocatePixels(buffer.Area());
   const auto edge = [&](int x, int y) {
-    std::uint32_t pixel = *SunkenEdgeColor(x, y, kClientWidth, kPictureAreaHeight);
+    std::uint32_t pixel = *SunkenEdgeColor(x / scale, y / scale, kClientWidth, kPictureAreaHeight);
     ToDisplayFormat({&pixel, 1});
-    window[std::size_t(y * kClientWidth + x)] = pixel;
+    window[std::size_t(y * buffer.width + x)] = pixel;
   };
-  for (int y = 0; y < kClientHeight; ++y) {
-    if (y < kBorderWidth) {
-      for (int x = 0; x < kClientWidth; ++x) edge(x, y);
+  for (int y = 0; y < buffer.height; ++y) {
+    if (y < border) {
+      for (int x = 0; x < buffer.width; ++x) edge(x, y);
       continue;
     }
-    for (int x = 0; x < kBorderWidth; ++x) {
+    for (int x = 0; x < border; ++x) {
       edge(x, y);
-      edge(kClientWidth - 1 - x, y);
+      edge(buffer.width - 1 - x, y);
     }
     // The base is in the display's format already.
-    std::memcpy(&window[std::size_t(y * kClientWidth + kBorderWidth)],
-                &base.pixels[std::size_t((y - kBorderWidth) * kPictureWidth)],
-                kPictureWidth * sizeof(std::uint32_t));
+    std::memcpy(&window[std::size_t(y * buffer.width + border)],
+                &base.pixels[std::size_t((y - border) * picture_width)],
+                std::size_t(picture_width) * sizeof(std::uint32_t));
   }
-  wl_surface_attach(window_, BufferFor(window.data(), kClientWidth, kClientHeight), 0, 0);
-  wl_surface_damage_buffer(window_, 0, 0, kClientWidth, kClientHeight);
+  wl_surface_attach(window_, BufferFor(window.data(), buffer.width, buffer.height), 0, 0);
+  wl_surface_damage_buffer(window_, 0, 0, buffer.width, buffer.height);
   shown_base_ = &base;
 }
 
+// The box's buffer lies on whole logical pixels: the detailed frames' boxes have even bounds.
+// Where the last box lay, the window's surface is damaged too: a compositor at scale 2 was seen to
+// leave the old box on screen after the box's surface went away.
 void WaylandCanvas::ShowBox(const Picture& picture) {
   const Box box = picture.Changed();
+  const int scale = scale_.frame_scale;
+  if (!shown_box_.empty()) {
+    const int border = kBorderWidth * scale;
+    wl_surface_damage_buffer(window_, shown_box_.left + border, shown_box_.top + border,
+                             shown_box_.width, shown_box_.height);
+  }
+  shown_box_ = box;
   if (box.empty()) {
     wl_surface_attach(box_, nullptr, 0, 0);
   } else {
-    wl_subsurface_set_position(box_role_, box.left + kBorderWidth, box.top + kBorderWidth);
+    wl_subsurface_set_position(box_role_, box.left / scale + kBorderWidth,
+                               box.top / scale + kBorderWidth);
+    SetDestination(box_viewport_, scale_.viewport, box.width / scale, box.height / scale);
     wl_surface_attach(box_, BufferFor(picture.pixels.data(), box.width, box.height), 0, 0);
     wl_surface_damage_buffer(box_, 0, 0, box.width, box.height);
   }
@@ -148,11 +221,11 @@ void WaylandCanvas::ShowBox(const Picture& picture) {
 // The frames' pixels never change once shown, so a buffer the compositor still holds can be
 // shown again without harm.
 wl_buffer* WaylandCanvas::BufferFor(const std::uint32_t* pixels, int width, int height) {
-  auto& buffer = buffers_[pixels];
+  auto& buffer = pool_->buffers[pixels];
   if (!buffer) {
-    const auto offset = static_cast<std::int32_t>((pixels - memory_) * 4);
-    buffer =
-        wl_shm_pool_create_buffer(pool_, offset, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+    const auto offset = static_cast<std::int32_t>((pixels - pool_->memory) * 4);
+    buffer = wl_shm_pool_create_buffer(pool_->pool, offset, width, height, width * 4,
+                                       WL_SHM_FORMAT_XRGB8888);
   }
   return buffer;
 }

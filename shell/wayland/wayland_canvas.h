@@ -1,23 +1,30 @@
 // The window's picture on Wayland. The frames live in one shared-memory pool that the compositor
 // maps too, each frame's box its own buffer: showing a frame is a buffer attached to a small
 // surface over the window's, with no copy. The window's own surface holds the sunken edge and the
-// base frame.
+// base frame. On a dense display both surfaces take the detailed frames, at a buffer scale of 2 or
+// shrunk by a viewport to the window's logical size.
 #pragma once
 
 #include <wayland-client.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 
 #include "shell/picture.h"
 #include "shell/pixel_store.h"
+#include "shell/wayland/surface_scale.h"
+
+struct wp_viewport;
+struct wp_viewporter;
 
 class WaylandCanvas final : public PixelStore {
  public:
-  // Makes room for `capacity` pixels of frames; throws PlatformError.
+  // Makes room for the frames of the set `scale` names; throws PlatformError. Without a
+  // `viewporter`, `scale` must not ask for a viewport.
   WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor, wl_shm* shm,
-                std::size_t capacity);
+                wp_viewporter* viewporter, SurfaceScale scale);
   ~WaylandCanvas() override;
   WaylandCanvas(const WaylandCanvas&) = delete;
   WaylandCanvas& operator=(const WaylandCanvas&) = delete;
@@ -32,26 +39,48 @@ class WaylandCanvas final : public PixelStore {
   // compositor has not yet drawn the last picture, the newest one waits until it is ready.
   void Show(const Picture& picture);
 
+  // Draws at another scale from the next picture shown on. Where the frame set changes, the frames
+  // are to be decoded anew into fresh memory, allocated from here on; the old memory is let go
+  // once the next picture is committed, so the window never shows a gap.
+  void Rescale(SurfaceScale scale);
+
  private:
+  // One shared-memory pool, with the buffers made from it.
+  struct Pool {
+    Pool(wl_shm* shm, std::size_t capacity);  // capacity in pixels
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    wl_shm_pool* pool = nullptr;
+    std::uint32_t* memory = nullptr;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+    std::map<const std::uint32_t*, wl_buffer*> buffers;
+  };
   static const wl_callback_listener kFrameListener;
 
   void Commit();
+  void ApplyScale();
   void ShowBase(const Picture& base);
   void ShowBox(const Picture& picture);
   // The buffer whose pixels are these, made the first time they are shown.
   wl_buffer* BufferFor(const std::uint32_t* pixels, int width, int height);
 
-  wl_shm_pool* pool_ = nullptr;
-  std::uint32_t* memory_ = nullptr;
-  std::size_t capacity_ = 0;  // in pixels
-  std::size_t used_ = 0;
-  wl_surface* window_ = nullptr;  // the edge and the base
-  wl_surface* box_ = nullptr;     // the box where the shown frame differs from the base
+  wl_shm* shm_ = nullptr;
+  SurfaceScale scale_;
+  bool scale_applied_ = false;
+  std::unique_ptr<Pool> pool_;
+  std::unique_ptr<Pool> retired_;  // the last frame set's, until a picture of the new one is up
+  wl_surface* window_ = nullptr;   // the edge and the base
+  wl_surface* box_ = nullptr;      // the box where the shown frame differs from the base
   wl_subsurface* box_role_ = nullptr;
-  std::map<const std::uint32_t*, wl_buffer*> buffers_;
+  wp_viewport* window_viewport_ = nullptr;  // where there is a viewporter
+  wp_viewport* box_viewport_ = nullptr;
   const Picture* wanted_ = nullptr;
   const Picture* shown_ = nullptr;
   // Until the compositor has drawn the last picture committed, its word that it has.
   wl_callback* drawn_ = nullptr;
   const Picture* shown_base_ = nullptr;
+  Box shown_box_;  // in the buffer's pixels of the frames shown
 };

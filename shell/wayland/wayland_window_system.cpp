@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "frames/frame_set.h"
 #include "shell/platform_error.h"
 #include "shell/process_setup.h"
 #include "shell/qov.h"
 #include "shell/wait_time.h"
 #include "shell/wayland/decorated_frame.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -46,9 +49,33 @@ const wl_registry_listener WaylandWindowSystem::kRegistryListener = {
         },
     .global_remove =
         [](void* data, wl_registry*, std::uint32_t name) {
-          static_cast<WaylandWindowSystem*>(data)->input_.RemoveSeat(name);
+          auto& self = *static_cast<WaylandWindowSystem*>(data);
+          self.input_.RemoveSeat(name);
+          self.outputs_.Remove(name);
         },
 };
+
+const wl_surface_listener WaylandWindowSystem::kSurfaceListener = {
+    .enter =
+        [](void* self, wl_surface*, wl_output* output) {
+          static_cast<WaylandWindowSystem*>(self)->outputs_.Enter(output);
+        },
+    .leave =
+        [](void* self, wl_surface*, wl_output* output) {
+          static_cast<WaylandWindowSystem*>(self)->outputs_.Leave(output);
+        },
+};
+
+namespace {
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {
+    .preferred_scale =
+        [](void* preferred, wp_fractional_scale_v1*, std::uint32_t scale) {
+          *static_cast<std::optional<int>*>(preferred) = static_cast<int>(scale);
+        },
+};
+
+}  // namespace
 
 WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
   // A launcher that shows a busy indication hands over a token. Older launchers use the X11
@@ -57,8 +84,17 @@ WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
     if (const char* token = std::getenv(variable); token && *token) activation_token_ = token;
   }
   Connect();
-  canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm,
-                  kFrameCount * kPicturePixels);
+  scale_ = StartingScale();
+  canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm, globals_.viewporter,
+                  scale_);
+  wl_surface_add_listener(canvas_->surface(), &kSurfaceListener, this);
+  // A fractional scale is only of use where a viewport can shrink the detailed frames to it.
+  if (globals_.fractional_scale && globals_.viewporter) {
+    fractional_scale_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+        globals_.fractional_scale, canvas_->surface());
+    wp_fractional_scale_v1_add_listener(fractional_scale_, &kFractionalScaleListener,
+                                        &preferred_scale_);
+  }
   input_.Attach(globals_.compositor, globals_.shm, canvas_->surface());
   // The first configure is asked for now and arrives while frame 0 is decoded.
   toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_,
@@ -70,7 +106,9 @@ WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
   WakeOnTime();
 }
 
-WaylandWindowSystem::~WaylandWindowSystem() = default;
+WaylandWindowSystem::~WaylandWindowSystem() {
+  if (fractional_scale_) wp_fractional_scale_v1_destroy(fractional_scale_);
+}
 
 void WaylandWindowSystem::Connect() {
   wl_log_set_handler_client(Silence);
@@ -113,6 +151,13 @@ void WaylandWindowSystem::Bind(std::uint32_t name, const std::string& interface,
     globals_.activation = static_cast<xdg_activation_v1*>(bind(xdg_activation_v1_interface, 1));
   } else if (interface == wl_seat_interface.name) {
     input_.AddSeat(registry_, name, version);
+  } else if (interface == wl_output_interface.name) {
+    outputs_.Add(registry_, name, version);
+  } else if (interface == wp_viewporter_interface.name) {
+    globals_.viewporter = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
+  } else if (interface == wp_fractional_scale_manager_v1_interface.name) {
+    globals_.fractional_scale = static_cast<wp_fractional_scale_manager_v1*>(
+        bind(wp_fractional_scale_manager_v1_interface, 1));
   }
 }
 
@@ -125,6 +170,25 @@ void WaylandWindowSystem::RequireGlobals() const {
   if (missing) {
     throw PlatformError("the Wayland compositor '" + CompositorName() + "' offers no " + missing);
   }
+}
+
+// The outputs' scales come after they are bound: one more round trip where there are any. Where
+// they differ, the largest wins until the window is on one of them: a picture too detailed for
+// its output is only shrunk, never enlarged.
+SurfaceScale WaylandWindowSystem::StartingScale() {
+  if (!outputs_.empty() && wl_display_roundtrip(display_) < 0) ThrowConnectionLost();
+  return ChooseSurfaceScale(std::nullopt, outputs_.WindowScale());
+}
+
+void WaylandWindowSystem::FollowScale(QOV& window) {
+  const SurfaceScale wanted = ChooseSurfaceScale(preferred_scale_, outputs_.WindowScale());
+  if (wanted == scale_) return;
+  canvas_->Rescale(wanted);
+  if (wanted.frame_scale != scale_.frame_scale) {
+    window.ReplaceFrames(
+        PrepareFrameHolders(BuiltInFrameRecords(wanted.frame_scale), wanted.frame_scale));
+  }
+  scale_ = wanted;
 }
 
 std::span<std::uint32_t> WaylandWindowSystem::AllocatePixels(std::size_t count) {
@@ -157,6 +221,7 @@ void WaylandWindowSystem::DispatchPending(QOV& window) {
   // Repeats that fell due first, so that a release read now does not take them back.
   input_.RepeatKeys(Clock::now());
   ReadEvents(Clock::now());
+  FollowScale(window);
   MakeHandlerCalls(calls_, window);
 }
 

@@ -11,9 +11,13 @@
 #include "shell/handler_call.h"
 #include "shell/wayland/wayland_canvas.h"
 #include "shell/wayland/wayland_input.h"
+#include "shell/wayland/wayland_outputs.h"
 #include "shell/wayland/wayland_toplevel.h"
 #include "shell/window_system.h"
 
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewporter;
 struct xdg_activation_v1;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
@@ -29,6 +33,7 @@ class WaylandWindowSystem final : public WindowSystem {
   WaylandWindowSystem(const WaylandWindowSystem&) = delete;
   WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
 
+  int PictureScale() override { return scale_.frame_scale; }
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
   void ShowWindow() override;
@@ -46,12 +51,20 @@ class WaylandWindowSystem final : public WindowSystem {
     xdg_wm_base* shell = nullptr;
     zxdg_decoration_manager_v1* decorations = nullptr;
     xdg_activation_v1* activation = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractional_scale = nullptr;
   };
   static const wl_registry_listener kRegistryListener;
+  static const wl_surface_listener kSurfaceListener;
 
   void Connect();
   void Bind(std::uint32_t name, const std::string& interface, std::uint32_t version);
   void RequireGlobals() const;
+  // The scale to start at, from what the compositor says before the window is shown.
+  SurfaceScale StartingScale();
+  // Follows the compositor's word on the window's scale: where it calls for the other frame set,
+  // that set is decoded into the window's holders, shown from the next picture on.
+  void FollowScale(QOV& window);
   void EndLaunchFeedback();
   // Reads what the compositor has sent, waiting for it until `until` (for ever where none is
   // given). Its events are taken at once: the window's own duties are done and input joins the
@@ -81,6 +94,10 @@ class WaylandWindowSystem final : public WindowSystem {
   HandlerCalls calls_;
   std::string activation_token_;  // the launcher's, until the first picture is up
   WaylandInput input_{calls_};
+  WaylandOutputs outputs_;
+  std::optional<int> preferred_scale_;  // the compositor's fractional scale, once it has said one
+  wp_fractional_scale_v1* fractional_scale_ = nullptr;
+  SurfaceScale scale_;
   std::optional<WaylandCanvas> canvas_;
   std::optional<WaylandToplevel> toplevel_;
 };

@@ -86,7 +86,10 @@ TEST_P(BuiltInFrameSetTest, EachFrameDiffersFromItsNeighboursAndTheCycleCloses) 
 }
 
 // Each frame kept as its box over frame 0 must show exactly what decoding it whole shows, and its
-// box must be tight: every edge of it holds a pixel that differs from frame 0.
+// box must be tight to the whole picture pixels it lies on (one display pixel in the ordinary set,
+// 2 × 2 in the detailed one): every edge of it lies on the first such pixel that holds a
+// difference from frame 0. The detailed set's boxes must lie on even bounds, so that a compositor
+// at scale 2 can take them as buffers placed at whole logical pixels.
 TEST_P(BuiltInFrameSetTest, FramesKeptAsBoxesOverFrameZeroAreExactAndTheirBoxesTight) {
   const int scale = GetParam();
   const Box whole_picture = WholePicture(scale);
@@ -102,19 +105,24 @@ TEST_P(BuiltInFrameSetTest, FramesKeptAsBoxesOverFrameZeroAreExactAndTheirBoxesT
     const Box& box = picture.box;
     ASSERT_EQ(picture.base, &frames[0]);
     ASSERT_FALSE(box.empty()) << frame;
-    bool top = false, bottom = false, left = false, right = false;
+    for (const int edge : {box.left, box.top, box.width, box.height}) {
+      EXPECT_EQ(edge % scale, 0) << "the box of frame " << frame << " is not on whole pixels";
+    }
+    int top = whole_picture.height, bottom = -1, left = whole_picture.width, right = -1;
     for (int y = 0; y < whole_picture.height; ++y) {
       for (int x = 0; x < whole_picture.width; ++x) {
         const std::size_t at = std::size_t(y) * std::size_t(whole_picture.width) + std::size_t(x);
         ASSERT_EQ(picture.Rgb(x, y), whole[at] & 0xFFFFFF) << frame << " at " << x << "," << y;
         if (whole[at] == first[at]) continue;
-        top = top || y == box.top;
-        bottom = bottom || y == box.top + box.height - 1;
-        left = left || x == box.left;
-        right = right || x == box.left + box.width - 1;
+        top = std::min(top, y / scale);
+        bottom = std::max(bottom, y / scale);
+        left = std::min(left, x / scale);
+        right = std::max(right, x / scale);
       }
     }
-    EXPECT_TRUE(top && bottom && left && right) << "the box of frame " << frame << " is loose";
+    EXPECT_EQ(box, (Box{left * scale, top * scale, (right - left + 1) * scale,
+                        (bottom - top + 1) * scale}))
+        << "the box of frame " << frame << " is loose";
     kept += picture.pixels.size();
   }
   // What the boxes save is the point of keeping them: the frames hardly move outside the engine.

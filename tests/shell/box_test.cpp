@@ -62,4 +62,28 @@ TEST(BoxTest, ChangedBoxIsTheSmallestHoldingEveryDifference) {
   EXPECT_EQ(ChangedBox(a, b, 4, 3), (Box{0, 0, 4, 3}));
 }
 
+struct AlignCase {
+  const char* name;
+  Box box;
+  int unit;
+  Box aligned;
+};
+
+class AlignedOutwardTest : public testing::TestWithParam<AlignCase> {};
+
+TEST_P(AlignedOutwardTest, GrowsEachEdgeToTheNextMultiple) {
+  const AlignCase& c = GetParam();
+  EXPECT_EQ(AlignedOutward(c.box, c.unit), c.aligned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, AlignedOutwardTest,
+    testing::Values(AlignCase{"AlreadyEven", {2, 4, 6, 8}, 2, {2, 4, 6, 8}},
+                    AlignCase{"OddStartAndEnd", {3, 5, 4, 2}, 2, {2, 4, 6, 4}},
+                    AlignCase{"OnePixel", {7, 0, 1, 1}, 2, {6, 0, 2, 2}},
+                    AlignCase{"OddWidthFromEvenStart", {0, 0, 1023, 767}, 2, {0, 0, 1024, 768}},
+                    AlignCase{"UnitOne", {3, 5, 4, 3}, 1, {3, 5, 4, 3}},
+                    AlignCase{"Empty", {3, 3, 0, 0}, 2, {3, 3, 0, 0}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace

@@ -145,6 +145,16 @@ std::string PrivateCompositor::Swaymsg(const std::vector<std::string>& arguments
   return RunCommand(command).output;
 }
 
+void PrivateCompositor::SetOutputScale(int scale) {
+  const std::string mode = std::to_string(1024 * scale) + "x" + std::to_string(768 * scale);
+  const std::string reply =
+      Swaymsg({"output", "HEADLESS-1", "mode", mode, "scale", std::to_string(scale)});
+  if (reply.find("\"success\": true") == std::string::npos) {
+    throw std::runtime_error("sway did not take the output scale: " + reply);
+  }
+  output_scale_ = scale;
+}
+
 std::optional<SwayWindow> PrivateCompositor::WindowOf(pid_t pid) const {
   return FindWindowOf(Swaymsg({"-t", "get_tree", "-r"}), pid);
 }

@@ -43,6 +43,11 @@ class PrivateCompositor {
   // Runs swaymsg against this compositor and returns what it printed.
   std::string Swaymsg(const std::vector<std::string>& arguments) const;
 
+  // Sets the output's scale, with a mode of that many pixels a logical pixel, so the output stays
+  // 1024 x 768 logical pixels; screenshots are taken at the output's own pixels from then on.
+  void SetOutputScale(int scale);
+  int output_scale() const { return output_scale_; }
+
   // The process's window as sway's layout tree describes it now, or nothing.
   std::optional<SwayWindow> WindowOf(pid_t pid) const;
 
@@ -60,4 +65,5 @@ class PrivateCompositor {
   std::string name_;
   std::string ipc_socket_;
   std::unique_ptr<ViewerProcess> process_;
+  int output_scale_ = 1;
 };

@@ -30,14 +30,12 @@ Capture DecodePng(const std::string& data) {
   return capture;
 }
 
-Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height,
-                   int scale) {
+Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height) {
   const std::string geometry = std::to_string(x) + "," + std::to_string(y) + " " +
                                std::to_string(width) + "x" + std::to_string(height);
-  std::vector<std::string> command{"grim", "-l", "0", "-g", geometry};
-  if (scale != 0) command.insert(command.end(), {"-s", std::to_string(scale)});
-  command.push_back("-");
-  const CommandResult grim = RunCommand(command, compositor.Environment());
+  const CommandResult grim = RunCommand(
+      {"grim", "-l", "0", "-s", std::to_string(compositor.output_scale()), "-g", geometry, "-"},
+      compositor.Environment());
   if (grim.status != 0) throw std::runtime_error("grim failed for " + geometry);
   return DecodePng(grim.output);
 }

@@ -10,7 +10,6 @@ class PrivateCompositor;
 // The pixels of a PNG file's contents; throws when it is none.
 Capture DecodePng(const std::string& data);
 
-// The pixels of the output's rectangle at (x, y), in logical pixels, captured at `scale` pixels a
-// logical pixel (grim's own choice, the output's scale, where 0); throws when grim fails.
-Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height,
-                   int scale = 0);
+// The pixels of the output's rectangle at (x, y) in logical pixels, taken at the output's own
+// scale; throws when grim fails.
+Capture Screenshot(const PrivateCompositor& compositor, int x, int y, int width, int height);

@@ -15,15 +15,15 @@
 namespace {
 
 // The client area as the output shows it, in its own pixels (twice as many each way at scale 2).
-Capture ClientArea(const WaylandViewer& viewer, int scale) {
+Capture ClientArea(const WaylandViewer& viewer) {
   return Screenshot(viewer.compositor, viewer.window.x, viewer.window.y, kClientWidth,
-                    kClientHeight, scale);
+                    kClientHeight);
 }
 
-void StopAtCropFrame(VirtualInput& input, const WaylandViewer& viewer, int scale) {
+void StopAtCropFrame(VirtualInput& input, const WaylandViewer& viewer) {
   StopAt(
       kCropFrame, [&input](char key) { input.TypeKey(key == '/' ? KEY_SLASH : KEY_DOT); },
-      [&viewer, scale] { return FrameIn(ClientArea(viewer, scale)); });
+      [&viewer] { return FrameIn(ClientArea(viewer)); });
 }
 
 }  // namespace
@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
   }
   try {
     PrivateCompositor ordinary, dense;
-    dense.Swaymsg({"output", "HEADLESS-1", "mode", "2048x1536", "scale", "2"});
+    dense.SetOutputScale(2);
     VirtualInput ordinary_input(ordinary), dense_input(dense);
     ordinary_input.MoveTo(0, 0);  // away from where the windows open
     dense_input.MoveTo(0, 0);
     const WaylandViewer one(ordinary), two(dense);
-    StopAtCropFrame(ordinary_input, one, 1);
-    StopAtCropFrame(dense_input, two, 2);
-    WritePng(SideBySide(ClientArea(one, 1), ClientArea(two, 2)), argv[1]);
+    StopAtCropFrame(ordinary_input, one);
+    StopAtCropFrame(dense_input, two);
+    WritePng(SideBySide(ClientArea(one), ClientArea(two)), argv[1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wayland_scale_crops: %s\n", error.what());
     return 1;

@@ -1,0 +1,34 @@
+// Choosing the frame set and buffer scale from what the compositor says about density.
+#include "shell/wayland/surface_scale.h"
+
+#include <algorithm>
+
+SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_scale) {
+  if (preferred_scale) {
+    return *preferred_scale > kFractionalScaleUnit ? SurfaceScale{2, 1, true} : SurfaceScale{};
+  }
+  return output_scale >= 2 ? SurfaceScale{2, 2, false} : SurfaceScale{};
+}
+
+void OutputScales::SetScale(std::uint32_t output, int scale) {
+  if (const auto known = scales_.find(output); known != scales_.end()) {
+    known->second = std::max(scale, 1);
+  }
+}
+
+void OutputScales::Remove(std::uint32_t output) {
+  scales_.erase(output);
+  entered_.erase(output);
+}
+
+void OutputScales::Enter(std::uint32_t output) {
+  if (scales_.contains(output)) entered_.insert(output);
+}
+
+int OutputScales::WindowScale() const {
+  int largest = 1;
+  for (const auto& [output, scale] : scales_) {
+    if (entered_.empty() || entered_.contains(output)) largest = std::max(largest, scale);
+  }
+  return largest;
+}

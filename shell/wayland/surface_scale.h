@@ -1,0 +1,45 @@
+// How the window's surfaces meet the display's density: which frame set they show, at which buffer
+// scale, and whether a viewport shrinks them to the window's logical size; and the outputs' scales
+// that decide it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+
+// A fractional scale counts in 120ths.
+inline constexpr int kFractionalScaleUnit = 120;
+
+struct SurfaceScale {
+  int frame_scale = 1;    // the frame set shown: 1 or 2 display pixels a picture pixel
+  int buffer_scale = 1;   // the surfaces' integer buffer scale
+  bool viewport = false;  // the buffers are shrunk to the logical size by a viewport
+  bool operator==(const SurfaceScale&) const = default;
+};
+
+// The compositor's preferred fractional scale wins where it has said one: above 1 the detailed
+// frames, shrunk by a viewport so that the compositor never enlarges them; otherwise the ordinary
+// frames as they are. Without one, the integer scale of the outputs: at 2 or more the detailed
+// frames at buffer scale 2.
+SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_scale);
+
+// The integer scales of the compositor's outputs, and which of them the window is on. Outputs are
+// named by their registry names.
+class OutputScales {
+ public:
+  void Add(std::uint32_t output) { scales_.emplace(output, 1); }  // scale 1 until it says
+  void SetScale(std::uint32_t output, int scale);
+  void Remove(std::uint32_t output);
+  void Enter(std::uint32_t output);
+  void Leave(std::uint32_t output) { entered_.erase(output); }
+
+  // The largest scale of the outputs the window is on. Before it is on any (it has not been shown
+  // yet, or its outputs went away), the largest of all outputs: wherever the window then appears,
+  // its picture is never enlarged by the compositor. 1 where there is no output at all.
+  int WindowScale() const;
+
+ private:
+  std::map<std::uint32_t, int> scales_;
+  std::set<std::uint32_t> entered_;
+};

@@ -1,0 +1,133 @@
+// The native Wayland window on a dense output of a headless sway: the detailed frames exactly, at
+// the output's own pixels, with an edge twice as wide; the other frame set taken up when the
+// output's scale changes under the running window; and pointer positions in the same units at
+// every scale.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "shell/picture_area.h"
+#include "tests/e2e/wayland/private_compositor.h"
+#include "tests/e2e/wayland/screenshot.h"
+#include "tests/e2e/wayland/virtual_input.h"
+#include "tests/e2e/wayland/wayland_viewer.h"
+
+namespace {
+
+class WaylandScaleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = PrivateCompositor::MissingTools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    compositor.emplace();
+    input.emplace(*compositor);
+    input->MoveTo(1, 1);
+  }
+
+  // Plays quickly (the pointer on the picture's bottom-right pixel), stops, and returns the frame
+  // it stopped on: the stop takes effect within a few milliseconds.
+  int Stop(const WaylandViewer& viewer) {
+    PlayQuickly(viewer);
+    viewer.WaitForChanges(2, 2s);  // the new speed takes over once the current pause is over
+    input->TypeKey(KEY_SLASH);
+    return viewer.WaitForStableFrame(150ms, 3s);
+  }
+
+  // The pointer on the picture's bottom-right pixel makes each tick last about 6.7 ms. It moves in
+  // two steps so that a move is reported even where it rested already.
+  void PlayQuickly(const WaylandViewer& viewer) {
+    input->MoveTo(viewer.ScreenX(kPictureWidth - 2), viewer.ScreenY(kPictureHeight - 2));
+    input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 1));
+  }
+
+  std::optional<PrivateCompositor> compositor;
+  std::optional<VirtualInput> input;
+};
+
+// The shared-memory pools the viewer holds its frames in.
+int FramePools(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  int pools = 0;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/memfd:qov-frames") != std::string::npos) ++pools;
+  }
+  return pools;
+}
+
+TEST_F(WaylandScaleTest, AtScaleTwoShowsEveryDetailedFrameExactlyInsideAFourPixelEdge) {
+  compositor->SetOutputScale(2);
+  WaylandViewer viewer(*compositor);  // returns once the detailed frame 1 is on the output
+  const SwayWindow window = viewer.Window();
+  EXPECT_EQ(window.width, kClientWidth);
+  EXPECT_EQ(window.height, kClientHeight);
+  const Capture capture = Screenshot(*compositor, window.x, window.y, window.width, window.height);
+  ASSERT_EQ(capture.width, 2 * kClientWidth);
+  EXPECT_TRUE(HasSunkenEdge(capture));
+
+  int frame = Stop(viewer);
+  ASSERT_NE(frame, -1);
+  for (int step = 0; step < kFrameCount; ++step) {
+    frame = (frame + 1) % kFrameCount;
+    input->TypeKey(KEY_DOT);
+    ASSERT_TRUE(viewer.WaitForFrame(frame, 2s)) << "step " << step << " to frame " << frame;
+  }
+}
+
+TEST_F(WaylandScaleTest, TakesUpTheOtherFrameSetWhenTheOutputScaleChangesAndLetsTheOldOneGo) {
+  WaylandViewer viewer(*compositor);
+  int frame = Stop(viewer);
+  ASSERT_NE(frame, -1);
+  EXPECT_EQ(FramePools(viewer.process.pid()), 1);
+
+  compositor->SetOutputScale(2);
+  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the detailed frame " << frame;
+  frame = (frame + 1) % kFrameCount;
+  input->TypeKey(KEY_DOT);
+  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the detailed frame " << frame;
+  EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the ordinary frames are still held";
+
+  compositor->SetOutputScale(1);
+  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the ordinary frame " << frame;
+  frame = (frame + 1) % kFrameCount;
+  input->TypeKey(KEY_DOT);
+  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the ordinary frame " << frame;
+  EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the detailed frames are still held";
+}
+
+class WaylandPointerScaleTest : public WaylandScaleTest, public testing::WithParamInterface<int> {};
+
+// Positions reach the handlers in logical pixels at every scale. On the picture's bottom-right
+// logical pixel playback runs fast (a doubled position would lie off the picture and be dropped);
+// in scrub mode a move one logical pixel up steps back (a halved one would not have moved).
+TEST_P(WaylandPointerScaleTest, ThePictureLastLogicalPixelGivesTheSamePositionAtEveryScale) {
+  compositor->SetOutputScale(GetParam());
+  WaylandViewer viewer(*compositor);
+  PlayQuickly(viewer);
+  int changes = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+  for (int shown = viewer.ShownFrame(); std::chrono::steady_clock::now() < deadline; ++changes) {
+    shown = viewer.WaitForFrameOtherThan(shown, 1500ms);
+    if (shown == -1) break;
+  }
+  EXPECT_GE(changes, 5) << "the pointer on the last pixel did not speed playback up";
+
+  int frame = Stop(viewer);
+  ASSERT_NE(frame, -1);
+  input->Click();  // scrub mode
+  input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 2));
+  frame = (frame + 1) % kFrameCount;
+  ASSERT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the first move in scrub mode steps forward";
+  input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 1));
+  frame = (frame + 1) % kFrameCount;
+  ASSERT_TRUE(viewer.WaitForFrame(frame, 2s)) << "a move one pixel down steps forward";
+  input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 2));
+  frame = (frame + kFrameCount - 1) % kFrameCount;
+  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "a move one pixel up steps back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandPointerScaleTest, testing::Values(1, 2),
+                         [](const auto& test) { return "Scale" + std::to_string(test.param); });
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Which frame set and buffer scale the Wayland window draws with, from what the compositor says.
+#include "shell/wayland/surface_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChoiceCase {
+  const char* name;
+  std::optional<int> preferred;  // in 120ths
+  int output_scale;
+  SurfaceScale chosen;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SurfaceScaleTest : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SurfaceScaleTest, ChoosesTheSetBufferScaleAndViewport) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(ChooseSurfaceScale(c.preferred, c.output_scale), c.chosen);
+}
+
+constexpr SurfaceScale kOrdinary{1, 1, false};
+constexpr SurfaceScale kDoubled{2, 2, false};
+constexpr SurfaceScale kShrunk{2, 1, true};
+
+INSTANTIATE_TEST_SUITE_P(Displays, SurfaceScaleTest,
+                         testing::Values(ChoiceCase{"OutputsAtOne", std::nullopt, 1, kOrdinary},
+                                         ChoiceCase{"OutputsAtTwo", std::nullopt, 2, kDoubled},
+                                         ChoiceCase{"OutputsAtThree", std::nullopt, 3, kDoubled},
+                                         ChoiceCase{"FractionalOne", 120, 2, kOrdinary},
+                                         ChoiceCase{"FractionalBelowOne", 90, 1, kOrdinary},
+                                         ChoiceCase{"FractionalJustAboveOne", 121, 1, kShrunk},
+                                         ChoiceCase{"FractionalOneAndAHalf", 180, 2, kShrunk},
+                                         ChoiceCase{"FractionalTwo", 240, 2, kShrunk},
+                                         ChoiceCase{"FractionalThree", 360, 3, kShrunk}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Outputs 1 at scale 1 and 2 at scale 2, as a laptop's dense panel beside an ordinary monitor.
+class OutputScalesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    outputs.Add(1);
+    outputs.Add(2);
+    outputs.SetScale(2, 2);
+  }
+  OutputScales outputs;
+};
+
+TEST_F(OutputScalesTest, BeforeTheWindowIsOnAnyOutputTheLargestOfAllCounts) {
+  EXPECT_EQ(OutputScales().WindowScale(), 1);
+  EXPECT_EQ(outputs.WindowScale(), 2);
+  outputs.Remove(2);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+}
+
+TEST_F(OutputScalesTest, FollowsTheOutputsTheWindowEntersAndLeaves) {
+  outputs.Enter(1);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+  outputs.Enter(2);  // straddling both
+  EXPECT_EQ(outputs.WindowScale(), 2);
+  outputs.Leave(2);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+  outputs.SetScale(1, 3);  // its output's scale changes under it
+  EXPECT_EQ(outputs.WindowScale(), 3);
+}
+
+TEST_F(OutputScalesTest, AnOutputThatGoesAwayNoLongerCounts) {
+  outputs.Enter(2);
+  outputs.Enter(1);
+  outputs.Remove(2);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+  outputs.Add(2);  // the same name again, as a fresh output
+  EXPECT_EQ(outputs.WindowScale(), 1) << "a new output is not entered until the compositor says";
+}
+
+TEST_F(OutputScalesTest, IgnoresUnknownOutputsAndNonsenseScales) {
+  outputs.Enter(7);
+  outputs.SetScale(7, 4);
+  outputs.Enter(1);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+  outputs.SetScale(1, 0);
+  outputs.SetScale(1, -2);
+  EXPECT_EQ(outputs.WindowScale(), 1);
+}
+
+}  // namespace
