@@ -217,8 +217,9 @@ TEST_F(KWinFractionalScaleTest, KeepsItsLogicalSizeAndShrinksTheDetailedFrames) 
   const std::vector<Placement> places = NearbyPlacements(left, top);
   const int frame = NearestFrame(output, places);
   const Likeness likeness = CompareWithFrame(output, places, frame);
-  // The ordinary frames enlarged by KWin measured 37.3 from the detailed reference and 11.4 from
-  // the ordinary one, where the two references differ.
+  // Measured where the two references differ (frame 1, stopped): the detailed frames shrunk by
+  // KWin are 13.5 from the detailed reference and 35.3 from the ordinary one; the ordinary frames
+  // enlarged by KWin, 37.3 and 11.4. Half the distance leaves room on either side.
   EXPECT_LT(2 * likeness.detailed, likeness.ordinary)
       << "frame " << frame << ": " << likeness.detailed << " from the detailed frame shrunk, "
       << likeness.ordinary << " from the ordinary one enlarged";
