@@ -58,13 +58,13 @@ struct Contender {
   bool scale_two = false;                      // on an output at scale 2
 };
 
-
 struct Sample {
   double cpu_per_picture;   // ms, program and compositor
   double compositor_share;  // of that, the compositor's
   double pictures_per_second;
-  double pss;     // MB: the program's proportional set size plus the compositor's growth in it
-  double growth;  // MB: the compositor's growth in resident size
+  double pss;          // MB: the program's proportional set size plus the compositor's growth in it
+  double program_pss;  // MB: the program's proportional set size alone
+  double growth;       // MB: the compositor's growth in resident size
 };
 
 SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
@@ -119,8 +119,8 @@ Sample Measure(const Contender& contender) {
   sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
   sample.compositor_share = cpu > 0 ? sway_cpu / cpu : 0;
   sample.pictures_per_second = pictures / seconds;
-  sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
-               MemoryMegabytes(sway, "smaps_rollup", "Pss") - sway_pss_before;
+  sample.program_pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss");
+  sample.pss = sample.program_pss + MemoryMegabytes(sway, "smaps_rollup", "Pss") - sway_pss_before;
   sample.growth = MemoryMegabytes(sway, "status", "VmRSS") - sway_rss_before;
   program.Signal(SIGKILL);
   program.WaitForExit(3s);
@@ -234,10 +234,11 @@ Section MeasureWayland() {
   // qov on an output at scale 2, with the detailed frames.
   const Contender scale_two{
       "qov at scale 2, pointer at the top-left", QOV_TRACED_EXECUTABLE, {}, std::pair{0, 0}, true};
-  std::vector<double> pss, growth;
+  std::vector<double> pss, program_pss, growth;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
     const Sample sample = Measure(scale_two);
     pss.push_back(sample.pss);
+    program_pss.push_back(sample.program_pss);
     growth.push_back(sample.growth);
   }
   const Summary scale_two_memory = Summarize(pss);
@@ -247,7 +248,8 @@ Section MeasureWayland() {
        WithSpread(scale_two_memory.median, scale_two_memory.low, scale_two_memory.high, 1) + " MB",
        "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB",
        scale_two_memory.median <= kScaleTwoMemoryBudget,
-       "sway's growth in resident size " + Fixed(Summarize(growth).median, 1) +
+       "the viewer's own PSS " + Fixed(Summarize(program_pss).median, 1) +
+           " MB; sway's growth in resident size " + Fixed(Summarize(growth).median, 1) +
            " MB; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB"});
   return {"Wayland",
           "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "

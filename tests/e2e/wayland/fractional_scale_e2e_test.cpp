@@ -219,7 +219,7 @@ TEST_F(KWinFractionalScaleTest, KeepsItsLogicalSizeAndShrinksTheDetailedFrames) 
   const Likeness likeness = CompareWithFrame(output, places, frame);
   // Measured where the two references differ (frame 1, stopped): the detailed frames shrunk by
   // KWin are 13.5 from the detailed reference and 35.3 from the ordinary one; the ordinary frames
-  // enlarged by KWin, 37.3 and 11.4. Half the distance leaves room on either side.
+  // enlarged by KWin, 37.3 and 11.4. Asking for twice as near leaves room on either side.
   EXPECT_LT(2 * likeness.detailed, likeness.ordinary)
       << "frame " << frame << ": " << likeness.detailed << " from the detailed frame shrunk, "
       << likeness.ordinary << " from the ordinary one enlarged";
