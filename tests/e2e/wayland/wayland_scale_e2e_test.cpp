@@ -9,42 +9,20 @@
 #include <string>
 
 #include "shell/picture_area.h"
-#include "tests/e2e/wayland/private_compositor.h"
 #include "tests/e2e/wayland/screenshot.h"
-#include "tests/e2e/wayland/virtual_input.h"
-#include "tests/e2e/wayland/wayland_viewer.h"
+#include "tests/e2e/wayland/sway_test_fixtures.h"
 
 namespace {
 
-class WaylandScaleTest : public testing::Test {
- protected:
-  void SetUp() override {
-    const std::string missing = PrivateCompositor::MissingTools();
-    if (!missing.empty()) GTEST_SKIP() << missing;
-    compositor.emplace();
-    input.emplace(*compositor);
-    input->MoveTo(1, 1);
-  }
+class WaylandScaleTest : public WaylandWindowTest {};
 
-  // Plays quickly (the pointer on the picture's bottom-right pixel), stops, and returns the frame
-  // it stopped on: the stop takes effect within a few milliseconds.
-  int Stop(const WaylandViewer& viewer) {
-    PlayQuickly(viewer);
-    viewer.WaitForChanges(2, 2s);  // the new speed takes over once the current pause is over
-    input->TypeKey(KEY_SLASH);
-    return viewer.WaitForStableFrame(150ms, 3s);
-  }
-
-  // The pointer on the picture's bottom-right pixel makes each tick last about 6.7 ms. It moves in
-  // two steps so that a move is reported even where it rested already.
-  void PlayQuickly(const WaylandViewer& viewer) {
-    input->MoveTo(viewer.ScreenX(kPictureWidth - 2), viewer.ScreenY(kPictureHeight - 2));
-    input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 1));
-  }
-
-  std::optional<PrivateCompositor> compositor;
-  std::optional<VirtualInput> input;
-};
+// Stops the animation, playing quickly first so that the stop takes effect within a few
+// milliseconds, and returns the frame it stopped on.
+int Stop(const WaylandViewer& viewer, VirtualInput& input) {
+  PlayQuickly(viewer, input);
+  input.TypeKey(KEY_SLASH);
+  return viewer.WaitForStableFrame(150ms, 3s);
+}
 
 // The shared-memory pools the viewer holds its frames in.
 int FramePools(pid_t pid) {
@@ -66,7 +44,7 @@ TEST_F(WaylandScaleTest, AtScaleTwoShowsEveryDetailedFrameExactlyInsideAFourPixe
   ASSERT_EQ(capture.width, 2 * kClientWidth);
   EXPECT_TRUE(HasSunkenEdge(capture));
 
-  int frame = Stop(viewer);
+  int frame = Stop(viewer, *input);
   ASSERT_NE(frame, -1);
   for (int step = 0; step < kFrameCount; ++step) {
     frame = (frame + 1) % kFrameCount;
@@ -77,7 +55,7 @@ TEST_F(WaylandScaleTest, AtScaleTwoShowsEveryDetailedFrameExactlyInsideAFourPixe
 
 TEST_F(WaylandScaleTest, TakesUpTheOtherFrameSetWhenTheOutputScaleChangesAndLetsTheOldOneGo) {
   WaylandViewer viewer(*compositor);
-  int frame = Stop(viewer);
+  int frame = Stop(viewer, *input);
   ASSERT_NE(frame, -1);
   EXPECT_EQ(FramePools(viewer.process.pid()), 1);
 
@@ -104,7 +82,7 @@ class WaylandPointerScaleTest : public WaylandScaleTest, public testing::WithPar
 TEST_P(WaylandPointerScaleTest, ThePictureLastLogicalPixelGivesTheSamePositionAtEveryScale) {
   compositor->SetOutputScale(GetParam());
   WaylandViewer viewer(*compositor);
-  PlayQuickly(viewer);
+  PlayQuickly(viewer, *input);
   int changes = 0;
   const auto deadline = std::chrono::steady_clock::now() + 1500ms;
   for (int shown = viewer.ShownFrame(); std::chrono::steady_clock::now() < deadline; ++changes) {
@@ -113,7 +91,7 @@ TEST_P(WaylandPointerScaleTest, ThePictureLastLogicalPixelGivesTheSamePositionAt
   }
   EXPECT_GE(changes, 5) << "the pointer on the last pixel did not speed playback up";
 
-  int frame = Stop(viewer);
+  int frame = Stop(viewer, *input);
   ASSERT_NE(frame, -1);
   input->Click();  // scrub mode
   input->MoveTo(viewer.ScreenX(kPictureWidth - 1), viewer.ScreenY(kPictureHeight - 2));
