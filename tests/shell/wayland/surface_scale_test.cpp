@@ -1,4 +1,5 @@
-// Which frame set and buffer scale the Wayland window draws with, from what the compositor says.
+// Which frame set, buffer scale and cursor scale the Wayland window draws with, from what the
+// compositor says.
 #include "shell/wayland/surface_scale.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,38 @@ INSTANTIATE_TEST_SUITE_P(Displays, SurfaceScaleTest,
                                          ChoiceCase{"FractionalOneAndAHalf", 180, 2, kShrunk},
                                          ChoiceCase{"FractionalTwo", 240, 2, kShrunk},
                                          ChoiceCase{"FractionalThree", 360, 3, kShrunk}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct CursorCase {
+  const char* name;
+  std::optional<int> preferred;  // in 120ths
+  int output_scale;
+  int cursor_scale;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CursorScaleTest : public testing::TestWithParam<CursorCase> {};
+
+// The cursor is never enlarged by the compositor: a fractional scale is rounded up, an integer
+// one followed beyond the two frame sets.
+TEST_P(CursorScaleTest, DrawsTheCursorAtAScaleTheCompositorOnlyShrinks) {
+  const CursorCase& c = GetParam();
+  EXPECT_EQ(CursorScale(c.preferred, c.output_scale), c.cursor_scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, CursorScaleTest,
+                         testing::Values(CursorCase{"OutputsAtOne", std::nullopt, 1, 1},
+                                         CursorCase{"OutputsAtTwo", std::nullopt, 2, 2},
+                                         CursorCase{"OutputsAtThree", std::nullopt, 3, 3},
+                                         CursorCase{"FractionalBelowOne", 90, 1, 1},
+                                         CursorCase{"FractionalOneOnADenseOutput", 120, 2, 1},
+                                         CursorCase{"FractionalJustAboveOne", 121, 1, 2},
+                                         CursorCase{"FractionalOneAndAHalf", 180, 2, 2},
+                                         CursorCase{"FractionalTwo", 240, 2, 2},
+                                         CursorCase{"FractionalTwoAndAQuarter", 270, 2, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Outputs 1 at scale 1 and 2 at scale 2, as a laptop's dense panel beside an ordinary monitor.
