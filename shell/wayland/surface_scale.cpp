@@ -1,4 +1,5 @@
-// Choosing the frame set and buffer scale from what the compositor says about density.
+// Choosing the frame set, buffer scale and cursor scale from what the compositor says about
+// density.
 #include "shell/wayland/surface_scale.h"
 
 #include <algorithm>
@@ -8,6 +9,13 @@ SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_s
     return *preferred_scale > kFractionalScaleUnit ? SurfaceScale{2, 1, true} : SurfaceScale{};
   }
   return output_scale >= 2 ? SurfaceScale{2, 2, false} : SurfaceScale{};
+}
+
+int CursorScale(std::optional<int> preferred_scale, int output_scale) {
+  if (preferred_scale) {
+    return std::max(1, (*preferred_scale + kFractionalScaleUnit - 1) / kFractionalScaleUnit);
+  }
+  return std::max(1, output_scale);
 }
 
 void OutputScales::SetScale(std::uint32_t output, int scale) {

@@ -24,6 +24,12 @@ struct SurfaceScale {
 // frames at buffer scale 2.
 SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_scale);
 
+// The integer scale the pointer's cursor is drawn at. Without a fractional scale, the outputs' own:
+// a cursor theme has images at many sizes, not just the two of the frame sets. With one, that
+// scale rounded up, so that the compositor only ever shrinks the cursor: its hotspot is given in
+// whole logical pixels, which a viewport's fractional shrinking would not keep.
+int CursorScale(std::optional<int> preferred_scale, int output_scale);
+
 // The integer scales of the compositor's outputs, and which of them the window is on. Outputs are
 // named by their registry names.
 class OutputScales {

@@ -2,13 +2,10 @@
 #include "shell/wayland/wayland_input.h"
 
 #include <linux/input-event-codes.h>
-#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdlib>
-#include <string>
 
 #include "shell/platform_error.h"
 #include "shell/wayland/release_proxy.h"
@@ -33,12 +30,6 @@ int ButtonBit(std::uint32_t button) {
     default:
       return 0;
   }
-}
-
-int CursorSize() {
-  const char* size = std::getenv("XCURSOR_SIZE");
-  const int value = size ? std::atoi(size) : 0;
-  return value > 0 && value <= 256 ? value : 24;
 }
 
 }  // namespace
@@ -81,15 +72,18 @@ WaylandInput::WaylandInput(HandlerCalls& calls) : calls_(calls) {
 
 WaylandInput::~WaylandInput() {
   while (!seats_.empty()) RemoveSeat(seats_.front().name);
-  if (cursor_surface_) wl_surface_destroy(cursor_surface_);
-  if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
   xkb_context_unref(xkb_);
 }
 
 void WaylandInput::Attach(wl_compositor* compositor, wl_shm* shm, wl_surface* surface) {
-  compositor_ = compositor;
-  shm_ = shm;
   surface_ = surface;
+  cursor_.emplace(compositor, shm);
+}
+
+void WaylandInput::SetCursorScale(int scale) {
+  if (cursor_ && cursor_->SetScale(scale) && entered_pointer_) {
+    cursor_->Show(entered_pointer_, enter_serial_);
+  }
 }
 
 void WaylandInput::AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) {
@@ -154,7 +148,9 @@ void WaylandInput::Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* 
                          wl_fixed_t x, wl_fixed_t y) {
   over_window_ = surface && surface == surface_;
   if (!over_window_) return;
-  SetCursor(pointer, serial);
+  entered_pointer_ = pointer;
+  enter_serial_ = serial;
+  if (cursor_) cursor_->Show(pointer, serial);
   // The pointer moving into the window arrives as this alone, with no motion after it, so it
   // counts as a move (a window that appears under a resting pointer counts it too: Wayland does
   // not say why the pointer entered).
@@ -164,6 +160,7 @@ void WaylandInput::Enter(wl_pointer* pointer, std::uint32_t serial, wl_surface* 
 // A button held as the pointer left is released elsewhere, out of the window's sight.
 void WaylandInput::Leave() {
   over_window_ = false;
+  entered_pointer_ = nullptr;
   buttons_ = 0;
 }
 
@@ -189,26 +186,4 @@ void WaylandInput::Button(std::uint32_t time, std::uint32_t button, std::uint32_
   if (action == ClickAction::DoubleClick)
     calls_.push_back({.kind = HandlerCall::Kind::DoubleClick});
   if (action == ClickAction::Click) calls_.push_back({.kind = HandlerCall::Kind::Click});
-}
-
-// The user's cursor theme and size, read the first time the pointer comes over the window.
-void WaylandInput::SetCursor(wl_pointer* pointer, std::uint32_t serial) {
-  if (!cursor_looked_for_) {
-    cursor_looked_for_ = true;
-    cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize(), shm_);
-    wl_cursor* cursor = nullptr;
-    for (const char* name : {"default", "left_ptr"}) {
-      if (!cursor && cursor_theme_) cursor = wl_cursor_theme_get_cursor(cursor_theme_, name);
-    }
-    wl_buffer* image = cursor ? wl_cursor_image_get_buffer(cursor->images[0]) : nullptr;
-    if (!image) return;  // the compositor's cursor stays
-    hotspot_x_ = static_cast<std::int32_t>(cursor->images[0]->hotspot_x);
-    hotspot_y_ = static_cast<std::int32_t>(cursor->images[0]->hotspot_y);
-    cursor_surface_ = wl_compositor_create_surface(compositor_);
-    wl_surface_attach(cursor_surface_, image, 0, 0);
-    wl_surface_damage(cursor_surface_, 0, 0, INT32_MAX, INT32_MAX);
-    wl_surface_commit(cursor_surface_);
-  }
-  if (cursor_surface_)
-    wl_pointer_set_cursor(pointer, serial, cursor_surface_, hotspot_x_, hotspot_y_);
 }

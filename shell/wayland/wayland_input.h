@@ -11,9 +11,9 @@
 
 #include "shell/handler_call.h"
 #include "shell/primary_button.h"
+#include "shell/wayland/wayland_cursor.h"
 #include "shell/wayland/wayland_keyboard.h"
 
-struct wl_cursor_theme;
 struct xkb_context;
 
 class WaylandInput {
@@ -29,6 +29,10 @@ class WaylandInput {
   // Input on `surface` counts from now on; the cursor is made from `compositor` and `shm` when
   // the pointer first enters.
   void Attach(wl_compositor* compositor, wl_shm* shm, wl_surface* surface);
+
+  // The cursor is drawn at the integer scale from now on: at once where the pointer is over the
+  // window, otherwise when it next comes.
+  void SetCursorScale(int scale);
 
   // A seat the registry announced, or took away.
   void AddSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version);
@@ -56,26 +60,21 @@ class WaylandInput {
   void Leave();
   void Motion(wl_fixed_t x, wl_fixed_t y);
   void Button(std::uint32_t time, std::uint32_t button, std::uint32_t state);
-  void SetCursor(wl_pointer* pointer, std::uint32_t serial);
 
   HandlerCalls& calls_;
-  wl_compositor* compositor_ = nullptr;
-  wl_shm* shm_ = nullptr;
   wl_surface* surface_ = nullptr;
   xkb_context* xkb_ = nullptr;
   std::list<Seat> seats_;
 
   // The pointer over the window: where it is (client-area pixels) and which buttons are held.
   bool over_window_ = false;
+  wl_pointer* entered_pointer_ = nullptr;  // and the serial it entered with, to set the cursor
+  std::uint32_t enter_serial_ = 0;
   int x_ = 0;
   int y_ = 0;
   int buttons_ = 0;
   int shift_ = 0;  // of the keyboards' modifiers, as they last changed
   PrimaryButton primary_;
 
-  bool cursor_looked_for_ = false;
-  wl_cursor_theme* cursor_theme_ = nullptr;
-  wl_surface* cursor_surface_ = nullptr;
-  std::int32_t hotspot_x_ = 0;
-  std::int32_t hotspot_y_ = 0;
+  std::optional<WaylandCursor> cursor_;
 };

@@ -96,6 +96,7 @@ WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
                                         &preferred_scale_);
   }
   input_.Attach(globals_.compositor, globals_.shm, canvas_->surface());
+  input_.SetCursorScale(CursorScale(std::nullopt, outputs_.WindowScale()));
   // The first configure is asked for now and arrives while frame 0 is decoded.
   toplevel_.emplace(display_, globals_.shell, globals_.decorations, canvas_->surface(), calls_,
                     undecorated);
@@ -181,6 +182,7 @@ SurfaceScale WaylandWindowSystem::StartingScale() {
 }
 
 void WaylandWindowSystem::FollowScale(QOV& window) {
+  input_.SetCursorScale(CursorScale(preferred_scale_, outputs_.WindowScale()));
   const SurfaceScale wanted = ChooseSurfaceScale(preferred_scale_, outputs_.WindowScale());
   if (wanted == scale_) return;
   canvas_->Rescale(wanted);

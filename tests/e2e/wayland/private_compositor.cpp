@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/wayland/command_output.h"
-#include "tests/e2e/wayland/hidden_cursor_theme.h"
+#include "tests/e2e/wayland/cursor_theme.h"
 
 namespace {
 

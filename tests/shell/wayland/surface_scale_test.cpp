@@ -1,4 +1,5 @@
-// Which frame set and buffer scale the Wayland window draws with, from what the compositor says.
+// Which frame set, buffer scale and cursor scale the Wayland window draws with, from what the
+// compositor says.
 #include "shell/wayland/surface_scale.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ struct ChoiceCase {
   std::optional<int> preferred;  // in 120ths
   int output_scale;
   SurfaceScale chosen;
+  int cursor_scale;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* out) {
@@ -23,20 +25,28 @@ TEST_P(SurfaceScaleTest, ChoosesTheSetBufferScaleAndViewport) {
   EXPECT_EQ(ChooseSurfaceScale(c.preferred, c.output_scale), c.chosen);
 }
 
+// The cursor is never enlarged by the compositor: a fractional scale is rounded up, an integer
+// one followed beyond the two frame sets.
+TEST_P(SurfaceScaleTest, DrawsTheCursorAtAScaleTheCompositorOnlyShrinks) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(CursorScale(c.preferred, c.output_scale), c.cursor_scale);
+}
+
 constexpr SurfaceScale kOrdinary{1, 1, false};
 constexpr SurfaceScale kDoubled{2, 2, false};
 constexpr SurfaceScale kShrunk{2, 1, true};
 
 INSTANTIATE_TEST_SUITE_P(Displays, SurfaceScaleTest,
-                         testing::Values(ChoiceCase{"OutputsAtOne", std::nullopt, 1, kOrdinary},
-                                         ChoiceCase{"OutputsAtTwo", std::nullopt, 2, kDoubled},
-                                         ChoiceCase{"OutputsAtThree", std::nullopt, 3, kDoubled},
-                                         ChoiceCase{"FractionalOne", 120, 2, kOrdinary},
-                                         ChoiceCase{"FractionalBelowOne", 90, 1, kOrdinary},
-                                         ChoiceCase{"FractionalJustAboveOne", 121, 1, kShrunk},
-                                         ChoiceCase{"FractionalOneAndAHalf", 180, 2, kShrunk},
-                                         ChoiceCase{"FractionalTwo", 240, 2, kShrunk},
-                                         ChoiceCase{"FractionalThree", 360, 3, kShrunk}),
+                         testing::Values(ChoiceCase{"OutputsAtOne", std::nullopt, 1, kOrdinary, 1},
+                                         ChoiceCase{"OutputsAtTwo", std::nullopt, 2, kDoubled, 2},
+                                         ChoiceCase{"OutputsAtThree", std::nullopt, 3, kDoubled, 3},
+                                         ChoiceCase{"FractionalOne", 120, 2, kOrdinary, 1},
+                                         ChoiceCase{"FractionalBelowOne", 90, 1, kOrdinary, 1},
+                                         ChoiceCase{"FractionalJustAboveOne", 121, 1, kShrunk, 2},
+                                         ChoiceCase{"FractionalOneAndAHalf", 180, 2, kShrunk, 2},
+                                         ChoiceCase{"FractionalTwo", 240, 2, kShrunk, 2},
+                                         ChoiceCase{"FractionalTwoAndAQuarter", 270, 2, kShrunk, 3},
+                                         ChoiceCase{"FractionalThree", 360, 3, kShrunk, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Outputs 1 at scale 1 and 2 at scale 2, as a laptop's dense panel beside an ordinary monitor.
