@@ -15,13 +15,12 @@ std::optional<RefreshPacer::Drawing> RefreshPacer::Offer(const Picture& picture,
 }
 
 std::optional<RefreshPacer::Drawing> RefreshPacer::Refreshed(Clock::time_point now) {
-  drawn_at_.reset();
-  if (!waiting_) return std::nullopt;
-  return Draw(*waiting_, now);
+  refreshed_at_ = now;
+  return DrawWaiting(now);
 }
 
 std::optional<RefreshPacer::Drawing> RefreshPacer::Due(Clock::time_point now) {
-  if (const auto due = DueAt(); due && now >= *due) return Refreshed(now);
+  if (const auto due = DueAt(); due && now >= *due) return DrawWaiting(now);
   return std::nullopt;
 }
 
@@ -30,8 +29,18 @@ std::optional<RefreshPacer::Clock::time_point> RefreshPacer::DueAt() const {
   return *drawn_at_ + refresh_after_;
 }
 
+std::optional<RefreshPacer::Drawing> RefreshPacer::DrawWaiting(Clock::time_point now) {
+  drawn_at_.reset();
+  if (!waiting_) return std::nullopt;
+  return Draw(*waiting_, now);
+}
+
 RefreshPacer::Drawing RefreshPacer::Draw(const Picture& picture, Clock::time_point now) {
-  const Drawing drawing{picture, shown_};
+  // A tick that comes just after word of a refresh with nothing waiting is drawn for the next
+  // refresh as surely as a picture that waited for the word.
+  const bool after_refresh = refreshed_at_ && now - *refreshed_at_ < refresh_after_;
+  const Drawing drawing{picture, shown_, after_refresh};
+  refreshed_at_.reset();
   shown_ = &picture;
   waiting_ = nullptr;
   drawn_at_ = now;

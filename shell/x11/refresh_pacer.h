@@ -16,10 +16,13 @@ class RefreshPacer {
   explicit RefreshPacer(Clock::duration refresh_after) : refresh_after_(refresh_after) {}
   void SetRefreshAfter(Clock::duration refresh_after) { refresh_after_ = refresh_after; }
 
-  // A picture to draw now, over the one drawn before it (none for the first).
+  // A picture to draw now, over the one drawn before it (none for the first). `after_refresh`:
+  // the drawing is the first since word of a refresh came, at most the longest wait ago, so the
+  // refresh after that one is still to come.
   struct Drawing {
     const Picture& picture;
     const Picture* over;
+    bool after_refresh;
   };
 
   // A tick's picture. Returns the drawing to make now: this picture, unless it is on screen
@@ -41,10 +44,13 @@ class RefreshPacer {
   const Picture* shown() const { return shown_; }
 
  private:
+  // The refresh after the last drawing has come: the picture that waited, if any, goes on screen.
+  std::optional<Drawing> DrawWaiting(Clock::time_point now);
   Drawing Draw(const Picture& picture, Clock::time_point now);
 
   Clock::duration refresh_after_;
   const Picture* shown_ = nullptr;
   const Picture* waiting_ = nullptr;
   std::optional<Clock::time_point> drawn_at_;  // while the refresh after that drawing has not come
+  std::optional<Clock::time_point> refreshed_at_;  // word of a refresh since the last drawing
 };

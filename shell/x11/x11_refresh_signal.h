@@ -25,10 +25,11 @@ class X11RefreshSignal {
   // counter runs on a millisecond timer) is still waited for. Three round trips.
   std::chrono::nanoseconds ReadLongestWait(const xcb_screen_t& screen);
 
-  // Asks to hear of the refreshes after the drawing just made, and sends the drawing. A drawing
-  // made on word of a refresh asks for the next two, so that word keeps coming on time while
-  // pictures keep coming, even when the viewer reads it late; Xvfb answers a question asked in the
-  // second half of an interval only at the refresh after next.
+  // Asks to hear of the refreshes after the drawing just made, and sends the drawing. The first
+  // drawing after word of a refresh (`on_refresh`) asks for the next two by number, so that word
+  // keeps coming on time while pictures keep coming, even when the viewer reads it late; Xvfb
+  // answers a question for "the next refresh" asked in the second half of an interval only at the
+  // refresh after next, so a drawing asking that way would leave a refresh without a picture.
   void AfterDrawing(bool on_refresh);
 
   // True when the event is word of a refresh.

@@ -54,7 +54,7 @@ class X11WindowSystem final : public WindowSystem {
   void TakeButton(const xcb_button_press_event_t& event);
   void TakeClientMessage(const xcb_client_message_event_t& message);
   void AnswerPing(const xcb_client_message_event_t& ping);
-  void Draw(const std::optional<RefreshPacer::Drawing>& drawing, bool on_refresh = false);
+  void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
   void ThrowIfConnectionLost();
 
   xcb_connection_t* connection_ = nullptr;
