@@ -7,7 +7,7 @@ std::optional<RefreshPacer::Drawing> RefreshPacer::Offer(const Picture& picture,
     waiting_ = nullptr;  // the newest picture is on screen: nothing older may follow it
     return std::nullopt;
   }
-  if (drawn_at_ && now - *drawn_at_ < refresh_after_) {
+  if (drawn_at_ && now - *drawn_at_ < Wait()) {
     waiting_ = &picture;
     return std::nullopt;
   }
@@ -26,7 +26,7 @@ std::optional<RefreshPacer::Drawing> RefreshPacer::Due(Clock::time_point now) {
 
 std::optional<RefreshPacer::Clock::time_point> RefreshPacer::DueAt() const {
   if (!waiting_ || !drawn_at_) return std::nullopt;
-  return *drawn_at_ + refresh_after_;
+  return *drawn_at_ + Wait();
 }
 
 std::optional<RefreshPacer::Drawing> RefreshPacer::DrawWaiting(Clock::time_point now) {
@@ -38,9 +38,10 @@ std::optional<RefreshPacer::Drawing> RefreshPacer::DrawWaiting(Clock::time_point
 RefreshPacer::Drawing RefreshPacer::Draw(const Picture& picture, Clock::time_point now) {
   // A tick that comes just after word of a refresh with nothing waiting is drawn for the next
   // refresh as surely as a picture that waited for the word.
-  const bool after_refresh = refreshed_at_ && now - *refreshed_at_ < refresh_after_;
+  const bool after_refresh = refreshed_at_ && now - *refreshed_at_ < waits_.after_word;
   const Drawing drawing{picture, shown_, after_refresh};
   refreshed_at_.reset();
+  drawn_after_refresh_ = after_refresh;
   shown_ = &picture;
   waiting_ = nullptr;
   drawn_at_ = now;

@@ -209,7 +209,7 @@ void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) 
 // which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
-  pacer_.SetRefreshAfter(refresh_->ReadLongestWait(*screen_));
+  pacer_.SetWaits(refresh_->ReadWaits(*screen_));
   EndStartupNotification();
   xcb_flush(connection_);
 }

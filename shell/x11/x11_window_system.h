@@ -66,7 +66,7 @@ class X11WindowSystem final : public WindowSystem {
   std::optional<X11PixelStore> pixels_;
   std::optional<X11Canvas> canvas_;
   std::optional<X11RefreshSignal> refresh_;
-  RefreshPacer pacer_{X11RefreshSignal::kUnknownInterval};
+  RefreshPacer pacer_{{X11RefreshSignal::kUnknownInterval, X11RefreshSignal::kUnknownInterval}};
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
   HandlerCalls calls_;
   std::string startup_id_;

@@ -32,7 +32,9 @@ void PrintTo(const PacingCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-constexpr auto kRefreshAfter = std::chrono::milliseconds(100);
+// The refresh interval, and the longer wait for word asked for by number.
+constexpr RefreshPacer::Waits kWaits{std::chrono::milliseconds(100),
+                                     std::chrono::milliseconds(150)};
 
 class RefreshPacerTest : public testing::TestWithParam<PacingCase> {};
 
@@ -55,7 +57,7 @@ std::optional<RefreshPacer::Drawing> Act(RefreshPacer& pacer,
 
 TEST_P(RefreshPacerTest, DrawsAtMostOncePerRefreshTheNewestPicture) {
   const std::array<Picture, 4> pictures{};
-  RefreshPacer pacer(kRefreshAfter);
+  RefreshPacer pacer(kWaits);
   for (std::size_t at = 0; at < GetParam().steps.size(); ++at) {
     const Step& step = GetParam().steps[at];
     int result = kNone;
@@ -111,7 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 {kDue, 100, 0, 1},
                                 {kDueAt, 100, 0, kNone},
                                 {kOffer, 150, 2, kNone},
-                                {kOffer, 200, 3, 3}}}),
+                                {kOffer, 200, 3, 3}}},
+                    PacingCase{"AfterWordTheClockWaitsLongerForTheNext",
+                               {{kOffer, 0, 0, 0},
+                                {kOffer, 1, 1, kNone},
+                                {kRefreshed, 16, 0, 1},
+                                {kOffer, 17, 2, kNone},
+                                {kDueAt, 17, 0, 166},
+                                {kDue, 165, 0, kNone},
+                                {kDue, 166, 0, 2},
+                                {kOffer, 200, 3, kNone},
+                                {kDueAt, 200, 0, 266}}},
+                    PacingCase{"AfterAQuietMomentTheClockWaitsOneInterval",
+                               {{kOffer, 0, 0, 0},
+                                {kRefreshed, 16, 0, kNone},
+                                {kOffer, 500, 1, 1},
+                                {kOffer, 501, 2, kNone},
+                                {kDueAt, 501, 0, 600},
+                                {kDue, 600, 0, 2}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Whether a drawing is the first after word of a refresh, and so asks for the refreshes after it
@@ -131,7 +150,7 @@ class RefreshPacerFollowTest : public testing::TestWithParam<FollowCase> {};
 
 TEST_P(RefreshPacerFollowTest, TellsWhetherADrawingIsTheFirstAfterWordOfARefresh) {
   const std::array<Picture, 4> pictures{};
-  RefreshPacer pacer(kRefreshAfter);
+  RefreshPacer pacer(kWaits);
   std::optional<bool> after_refresh;  // the last step's drawing's
   for (const Step& step : GetParam().steps) {
     const auto drawn = Act(pacer, pictures, step);
@@ -158,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {kRefreshed, 16, 0, kNone},
                                 {kOffer, 20, 1, 1},
                                 {kOffer, 21, 2, kNone},
-                                {kDue, 120, 0, 2}},
+                                {kDue, 170, 0, 2}},
                                false},
                     FollowCase{"AWordThatCameAfterTheClockStoodIn",
                                {{kOffer, 0, 0, 0},
@@ -173,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 // part shows again, never one that waits.
 TEST(RefreshPacerShownTest, IsThePictureDrawnLastAndEachDrawingGoesOverIt) {
   const std::array<Picture, 3> pictures{};
-  RefreshPacer pacer(kRefreshAfter);
+  RefreshPacer pacer(kWaits);
   const Clock::time_point start{};
   EXPECT_EQ(pacer.shown(), nullptr);
   const auto first = pacer.Offer(pictures[0], start);
