@@ -2,8 +2,6 @@
 // frames a second, and feh as a slideshow of the JPEG files; and qov on a desktop at scale 2. CPU
 // per picture shown and memory, each program alone with a fresh X server, so that the server's
 // growth is the program's own.
-#include <X11/extensions/Xdamage.h>
-#include <poll.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "bench/frame_files.h"
 #include "bench/process_stats.h"
 #include "bench/pump_counter.h"
+#include "bench/screen_picture_counter.h"
 #include "bench/statistics.h"
 #include "shell/picture_area.h"
 #include "tests/e2e/private_x_server.h"
@@ -37,11 +36,6 @@ constexpr double kRefreshRate = 60;
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
 }
-
-double MeasuringSeconds() {
-  return double(MeasuringTime().count());
-}
-constexpr double kEdgePictures = 2;  // a count over a while may miss one at either end
 
 // The same frames as a looping GIF at 25 frames a second, made once with ImageMagick.
 std::string FramesAsGif() {
@@ -71,60 +65,18 @@ struct Contender {
 };
 
 struct Sample {
-  double cpu_per_picture;    // ms, program and X server
-  double server_share;       // of that, the X server's
-  double server_core_share;  // percent of a core, the X server's
-  double pictures_per_second;
+  double cpu_per_picture;      // ms, program and X server
+  double server_share;         // of that, the X server's
+  double server_core_share;    // percent of a core, the X server's
+  double pictures_per_second;  // on screen
+  double refreshes;            // counted
+  double unannounced;          // refreshes that came while the X server did not run
+  double announced_without_picture;
   double ticks_per_second;  // qov's, counted by its event pumps
   double pss;       // MB: the program's proportional set size plus the X server's growth in it
   double peak;      // MB: the program's peak resident size
   double x_growth;  // MB: the X server's growth in resident size
 };
-
-// Counts the times the window's contents change, whoever draws them: each change the X server
-// reports through the DAMAGE extension is one picture shown.
-class PictureCounter {
- public:
-  PictureCounter(Display* display, Window window) : display_(display) {
-    int error_base = 0;
-    if (!XDamageQueryExtension(display_, &event_base_, &error_base)) {
-      throw std::runtime_error("the X server has no DAMAGE extension");
-    }
-    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
-    XSync(display_, False);
-  }
-  ~PictureCounter() { XDamageDestroy(display_, damage_); }
-
-  // Counts until the deadline.
-  long CountUntil(Clock::time_point deadline) {
-    long pictures = 0;
-    for (;;) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type != event_base_ + XDamageNotify) continue;
-        ++pictures;
-        XDamageSubtract(display_, damage_, None, None);
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return pictures;
-      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-      poll(&connection, 1, int(left.count()));
-    }
-  }
-
- private:
-  Display* display_;
-  int event_base_ = 0;
-  Damage damage_ = 0;
-};
-
-Display* OpenDisplay(const std::string& name) {
-  Display* display = XOpenDisplay(name.c_str());
-  if (!display) throw std::runtime_error("cannot open display " + name);
-  return display;
-}
 
 Sample Measure(const Contender& contender) {
   PrivateXServer server(contender.scale_two ? DenseScreen() : XServerSettings{});
@@ -151,26 +103,31 @@ Sample Measure(const Contender& contender) {
     }
     std::this_thread::sleep_for(1500ms);  // past the pause that was running
 
-    Display* counting = OpenDisplay(server.name());
     {
-      PictureCounter counter(counting, window);
+      ScreenPictureCounter counter(server.name(), static_cast<xcb_window_t>(window));
       const double program_before = CpuSeconds(program.pid());
       const double server_before = CpuSeconds(server_pid);
       const long long ticks_before = ticks.Read();
       const auto start = Clock::now();
-      const double pictures = double(counter.CountUntil(start + MeasuringTime()));
+      const ScreenPictureCounter::Count count = counter.CountUntil(start + MeasuringTime());
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       const double server_cpu = CpuSeconds(server_pid) - server_before;
       const double cpu = CpuSeconds(program.pid()) - program_before + server_cpu;
       const double ticks_counted = double(ticks.Read() - ticks_before);
-      const double per = contender.pictures_are_ticks ? ticks_counted : pictures;
+      // The refreshes counted span a little less than the CPU time's seconds: the pictures are
+      // taken at the rate they came in them.
+      sample.pictures_per_second =
+          count.refreshes > 0 ? kRefreshRate * double(count.pictures) / double(count.refreshes) : 0;
+      sample.refreshes = double(count.refreshes);
+      sample.unannounced = double(count.refreshes - count.announced);
+      sample.announced_without_picture = double(count.announced - count.pictures);
+      const double per =
+          contender.pictures_are_ticks ? ticks_counted : sample.pictures_per_second * seconds;
       sample.cpu_per_picture = per > 0 ? 1000 * cpu / per : 0;
       sample.server_share = cpu > 0 ? server_cpu / cpu : 0;
       sample.server_core_share = 100 * server_cpu / seconds;
-      sample.pictures_per_second = pictures / seconds;
       sample.ticks_per_second = ticks_counted / seconds;
     }
-    XCloseDisplay(counting);
     sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
                  MemoryMegabytes(server_pid, "smaps_rollup", "Pss") - server_pss_before;
     sample.peak = MemoryMegabytes(program.pid(), "status", "VmHWM");
@@ -212,8 +169,12 @@ Section MeasureAgainstReferences() {
        true}};
 
   std::vector<Summary> cpu, memory, server_core, rates;
+  std::vector<double> refreshes, unannounced, missed;  // qov's at the top-left
   std::vector<Row> rows;
-  for (const Contender& contender : contenders) {
+  const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kFeh = 3, kScaleTwo = 4;
+  const std::size_t kRowsPerContender = 3;
+  for (std::size_t at = 0; at < contenders.size(); ++at) {
+    const Contender& contender = contenders[at];
     std::vector<double> cpus, server_shares, server_cores, pss, rate, ticks, peak, growth;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       const Sample sample = Measure(contender);
@@ -222,6 +183,11 @@ Section MeasureAgainstReferences() {
       server_cores.push_back(sample.server_core_share);
       pss.push_back(sample.pss);
       rate.push_back(sample.pictures_per_second);
+      if (at == kTopLeft) {
+        refreshes.push_back(sample.refreshes);
+        unannounced.push_back(sample.unannounced);
+        missed.push_back(sample.announced_without_picture);
+      }
       ticks.push_back(sample.ticks_per_second);
       peak.push_back(sample.peak);
       growth.push_back(sample.x_growth);
@@ -253,8 +219,6 @@ Section MeasureAgainstReferences() {
          "", true, ""});
   }
   // The budgets, and qov ahead of every reference in the same run.
-  const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kFeh = 3, kScaleTwo = 4;
-  const std::size_t kRowsPerContender = 3;
   for (std::size_t at : {kBottomRight, kTopLeft}) {
     bool ahead_in_cpu = true, ahead_in_memory = memory[at].median <= kMemoryBudget;
     for (std::size_t reference = kGifview; reference <= kFeh; ++reference) {
@@ -284,22 +248,47 @@ Section MeasureAgainstReferences() {
   scale_two_memory_row.budget = "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB";
   scale_two_memory_row.met = memory[kScaleTwo].median <= kScaleTwoMemoryBudget;
   scale_two_memory_row.note += "; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB";
-  rows.push_back({"qov, pointer at the top-left: pictures on screen",
-                  WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
-                      " a second",
-                  "≥ the refresh rate (" + Fixed(kRefreshRate, 0) + " Hz)",
-                  rates[kTopLeft].median >= kRefreshRate - kEdgePictures / MeasuringSeconds(),
-                  "counted through DAMAGE; the picture at either end of the count may be missed"});
+  // Every refresh the X server ran for shows a new picture; refreshes that passed while the server
+  // itself did not run (a busy shared machine) show none for any program.
+  const Summary lost = Summarize(missed);
+  rows.push_back(
+      {"qov, pointer at the top-left: pictures on screen",
+       WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
+           " a second",
+       "a new one at every refresh the X server ran for (" + Fixed(kRefreshRate, 0) + " Hz)",
+       lost.median == 0,
+       "of " + Fixed(Summarize(refreshes).median, 0) + " refreshes: " +
+           WithSpread(Summarize(unannounced).median, Summarize(unannounced).low,
+                      Summarize(unannounced).high, 0) +
+           " came while the X server did not run, " +
+           WithSpread(lost.median, lost.low, lost.high, 0) + " it ran for showed no new picture"});
   return {"Beside other viewers",
           "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
               " s, " + std::to_string(kRepeats) +
-              " times, each time alone with a fresh Xvfb. For gifview and feh a picture is a "
-              "change of the window's contents as the X server reports it through the DAMAGE "
-              "extension (which costs the server some time of its own, counted against each "
-              "program); qov's pictures are its ticks, counted by its event pumps: each shows the "
-              "next frame, but the window draws at most one a refresh of the screen (Xvfb's "
-              "refresh counter runs at 60 Hz), so the changes of its window, counted the same "
-              "way, stand beside them. CPU per picture is the CPU time of the program and the X "
+              " times, each time alone with a fresh Xvfb. A picture is a refresh of the screen "
+              "that shows a change of the program's window, counted by the X server's own order "
+              "of events: a watcher on a connection of its own hears of every drawing into the "
+              "window as the server makes it (DAMAGE, raw rectangles: one event a drawn area, "
+              "nothing to clear, so none is missed while the watcher is slow) and of every "
+              "refresh (Present, `NotifyMSC` asked by number for each value of the refresh "
+              "counter, in batches, on a window of its own; word the program asks for about its "
+              "own window counts too, whichever comes first: the server answers each question on "
+              "a millisecond timer of its own, so two words of one refresh can be a millisecond "
+              "apart, and qov draws within that millisecond of its word; with the watcher's own "
+              "word alone some 15 % of refreshes looked empty for that). A "
+              "refresh shows a picture when a drawing came between its first word and the first "
+              "word of the refresh before, so two drawings in one interval are one picture on "
+              "screen and one drawing is never two. Xvfb's counter moves on every 16.667 ms; a "
+              "refresh that passed while the server itself did not run (on this shared machine, "
+              "from a few to some 60 of 480, for every program alike) is announced late, together "
+              "with the next: it counts in the figure as a refresh without a picture, but not "
+              "against the "
+              "budget, which no drawing could meet then. The same count stands beside every "
+              "program, and its cost to the server (one event a drawn area; a timer and an event a "
+              "refresh) is "
+              "counted against each. qov's CPU per picture is per tick, counted by its event "
+              "pumps: each tick shows the next frame, though the window draws at most one a "
+              "refresh. CPU per picture is the CPU time of the program and the X "
               "server (`/proc/PID/task/*/schedstat`) over those pictures; the X server's share of "
               "a core "
               "is its CPU time over the same seconds. Memory is the program's "

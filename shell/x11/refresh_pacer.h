@@ -11,15 +11,28 @@ class RefreshPacer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `refresh_after`: how long after a drawing the next refresh is taken to have come when no word
-  // of it comes sooner: the refresh interval.
-  explicit RefreshPacer(Clock::duration refresh_after) : refresh_after_(refresh_after) {}
-  void SetRefreshAfter(Clock::duration refresh_after) { refresh_after_ = refresh_after; }
+  // How long after a drawing the next refresh is taken to have come when no word of it comes
+  // sooner. After the first drawing since word of a refresh, which asks to hear of the next
+  // refresh by its number, the word is waited for a little longer than the interval, since it
+  // may come a little late. After any other drawing (the first after a quiet moment, or one the
+  // clock stood in for), one interval: the word asked for then is of "the next refresh", which a
+  // server that rounds its refresh counter answers a refresh late when asked in the second half
+  // of an interval.
+  struct Waits {
+    Clock::duration interval;
+    Clock::duration after_word;
+  };
 
-  // A picture to draw now, over the one drawn before it (none for the first).
+  explicit RefreshPacer(Waits waits) : waits_(waits) {}
+  void SetWaits(Waits waits) { waits_ = waits; }
+
+  // A picture to draw now, over the one drawn before it (none for the first). `after_refresh`:
+  // the drawing is the first since word of a refresh came, at most `after_word` ago, so the
+  // refresh after that one is still to come.
   struct Drawing {
     const Picture& picture;
     const Picture* over;
+    bool after_refresh;
   };
 
   // A tick's picture. Returns the drawing to make now: this picture, unless it is on screen
@@ -41,10 +54,18 @@ class RefreshPacer {
   const Picture* shown() const { return shown_; }
 
  private:
+  // The refresh after the last drawing has come: the picture that waited, if any, goes on screen.
+  std::optional<Drawing> DrawWaiting(Clock::time_point now);
   Drawing Draw(const Picture& picture, Clock::time_point now);
 
-  Clock::duration refresh_after_;
+  Clock::duration Wait() const {
+    return drawn_after_refresh_ ? waits_.after_word : waits_.interval;
+  }
+
+  Waits waits_;
   const Picture* shown_ = nullptr;
   const Picture* waiting_ = nullptr;
   std::optional<Clock::time_point> drawn_at_;  // while the refresh after that drawing has not come
+  std::optional<Clock::time_point> refreshed_at_;  // word of a refresh since the last drawing
+  bool drawn_after_refresh_ = false;               // the last drawing's `after_refresh`
 };

@@ -51,7 +51,6 @@ void X11Canvas::Show(const Picture& picture, const Picture* shown, xcb_window_t 
     Copy(base, base.box, window);
   }
   if (picture.base && !picture.box.empty()) Copy(picture, picture.box, window);
-  xcb_flush(connection_);
 }
 
 void X11Canvas::Repaint(const Picture& shown, const Box& area, xcb_window_t window) {

@@ -20,7 +20,8 @@ class X11Canvas {
   X11Canvas(const X11Canvas&) = delete;
   X11Canvas& operator=(const X11Canvas&) = delete;
 
-  // Puts the picture in the picture area, over the one shown before it (if any).
+  // Puts the picture in the picture area, over the one shown before it (if any). Not flushed: the
+  // question about the next refresh goes out with it, in one write.
   void Show(const Picture& picture, const Picture* shown, xcb_window_t window);
 
   // Draws again the part of the window (client coordinates, in display pixels) that came back

@@ -57,9 +57,9 @@ X11RefreshSignal::X11RefreshSignal(xcb_connection_t* connection, xcb_window_t wi
   xcb_present_select_input(connection_, event_id_, window_, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
 }
 
-std::chrono::nanoseconds X11RefreshSignal::ReadLongestWait(const xcb_screen_t& screen) {
+RefreshPacer::Waits X11RefreshSignal::ReadWaits(const xcb_screen_t& screen) {
   const std::chrono::nanoseconds interval = ReadRefreshInterval(screen);
-  return present_opcode_ ? interval * 3 / 2 : interval;
+  return {interval, present_opcode_ ? interval * 3 / 2 : interval};
 }
 
 std::chrono::nanoseconds X11RefreshSignal::ReadRefreshInterval(const xcb_screen_t& screen) {

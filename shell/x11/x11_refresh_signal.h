@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "shell/x11/refresh_pacer.h"
+
 class X11RefreshSignal {
  public:
   // Where RandR reports no refresh rate; also the wait until the refresh rate has been read.
@@ -21,14 +23,16 @@ class X11RefreshSignal {
 
   // How long after a drawing the next refresh is taken to have come when no word of it comes: the
   // shortest refresh interval among the monitors in use (RandR 1.3; kUnknownInterval where none is
-  // reported), and with Present half as long again, so that word that comes a little late (Xvfb's
-  // counter runs on a millisecond timer) is still waited for. Three round trips.
-  std::chrono::nanoseconds ReadLongestWait(const xcb_screen_t& screen);
+  // reported); after a drawing that asked for the word by number, with Present, half as long
+  // again, so that word that comes a little late (Xvfb's counter runs on a millisecond timer) is
+  // still waited for. Three round trips.
+  RefreshPacer::Waits ReadWaits(const xcb_screen_t& screen);
 
-  // Asks to hear of the refreshes after the drawing just made, and sends the drawing. A drawing
-  // made on word of a refresh asks for the next two, so that word keeps coming on time while
-  // pictures keep coming, even when the viewer reads it late; Xvfb answers a question asked in the
-  // second half of an interval only at the refresh after next.
+  // Asks to hear of the refreshes after the drawing just made, and sends the drawing. The first
+  // drawing after word of a refresh (`on_refresh`) asks for the next two by number, so that word
+  // keeps coming on time while pictures keep coming, even when the viewer reads it late; Xvfb
+  // answers a question for "the next refresh" asked in the second half of an interval only at the
+  // refresh after next, so a drawing asking that way would leave a refresh without a picture.
   void AfterDrawing(bool on_refresh);
 
   // True when the event is word of a refresh.

@@ -198,10 +198,10 @@ void X11WindowSystem::Present(const Picture& picture) {
   Draw(pacer_.Offer(picture, Clock::now()));
 }
 
-void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing, bool on_refresh) {
+void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
   if (!drawing) return;
   canvas_->Show(drawing->picture, drawing->over, window_);
-  refresh_->AfterDrawing(on_refresh);
+  refresh_->AfterDrawing(drawing->after_refresh);
   ThrowIfConnectionLost();
 }
 
@@ -209,7 +209,7 @@ void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing, 
 // which comes after it.
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
-  pacer_.SetRefreshAfter(refresh_->ReadLongestWait(*screen_));
+  pacer_.SetWaits(refresh_->ReadWaits(*screen_));
   EndStartupNotification();
   xcb_flush(connection_);
 }
@@ -255,7 +255,7 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
       TakeEvent(*event);
     }
   }
-  if (refreshed) Draw(pacer_.Refreshed(Clock::now()), true);
+  if (refreshed) Draw(pacer_.Refreshed(Clock::now()));
   ThrowIfConnectionLost();
 }
 

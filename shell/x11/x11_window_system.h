@@ -54,7 +54,7 @@ class X11WindowSystem final : public WindowSystem {
   void TakeButton(const xcb_button_press_event_t& event);
   void TakeClientMessage(const xcb_client_message_event_t& message);
   void AnswerPing(const xcb_client_message_event_t& ping);
-  void Draw(const std::optional<RefreshPacer::Drawing>& drawing, bool on_refresh = false);
+  void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
   void ThrowIfConnectionLost();
 
   xcb_connection_t* connection_ = nullptr;
@@ -66,7 +66,7 @@ class X11WindowSystem final : public WindowSystem {
   std::optional<X11PixelStore> pixels_;
   std::optional<X11Canvas> canvas_;
   std::optional<X11RefreshSignal> refresh_;
-  RefreshPacer pacer_{X11RefreshSignal::kUnknownInterval};
+  RefreshPacer pacer_{{X11RefreshSignal::kUnknownInterval, X11RefreshSignal::kUnknownInterval}};
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
   HandlerCalls calls_;
   std::string startup_id_;
