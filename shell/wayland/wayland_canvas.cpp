@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -184,12 +185,15 @@ void WaylandCanvas::ShowBase(const Picture& base) {
     window = in_place->second;
   } else {
     window = NewWindowBuffer().data();
+    // A base of another frame set than the buffer's is cut to the buffer's picture area.
+    const Box area = WholePicture(scale_.frame_scale);
     const int border = kBorderWidth * scale_.frame_scale;
-    for (int y = 0; y < base.box.height; ++y) {
+    const int width = std::min(base.box.width, area.width);
+    for (int y = 0; y < std::min(base.box.height, area.height); ++y) {
       // The base is in the display's format already.
       std::memcpy(&window[std::size_t((y + border) * buffer.width + border)],
                   &base.pixels[std::size_t(y * base.RowStride())],
-                  std::size_t(base.box.width) * sizeof(std::uint32_t));
+                  std::size_t(width) * sizeof(std::uint32_t));
     }
   }
   wl_surface_attach(window_, BufferFor(window, buffer.width, buffer.height), 0, 0);
