@@ -15,6 +15,7 @@ class InstrumentedWindowSystem final : public WindowSystem {
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override {
     return real_.AllocatePixels(count);
   }
+  PictureRoom AllocateWhole(Box size) override { return real_.AllocateWhole(size); }
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override { real_.ToDisplayFormat(pixels); }
   void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;

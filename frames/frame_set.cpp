@@ -34,10 +34,14 @@ void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
   const Box whole = holder.picture.box;
   try {
     if (!base) {
-      const std::span<std::uint32_t> pixels = store_.AllocatePixels(whole.Area());
-      jpeg_.Decode(holder.stream, whole, pixels);
-      store_.ToDisplayFormat(pixels);
-      holder.picture = Picture{nullptr, whole, pixels};
+      const PictureRoom room = store_.AllocateWhole(whole);
+      jpeg_.Decode(holder.stream, whole, room.pixels, room.stride);
+      // Row by row: whatever lies between the rows is not the picture's.
+      for (int y = 0; y < whole.height; ++y) {
+        store_.ToDisplayFormat(room.pixels.subspan(std::size_t(y) * std::size_t(room.stride),
+                                                   std::size_t(whole.width)));
+      }
+      holder.picture = Picture{nullptr, whole, room.pixels, room.stride};
     } else {
       whole_.resize(whole.Area());
       jpeg_.Decode(holder.stream, whole, whole_);
@@ -45,8 +49,8 @@ void FrameDecoder::Decode(FrameHolder& holder, int frame, const Picture* base) {
       // A detailed frame's box lies on whole picture pixels, so that its edges are whole pixels of
       // the window's logical size too. The pixels it takes in beyond the changes equal the base.
       const int scale = whole.width / kPictureWidth;
-      const Box box =
-          AlignedOutward(ChangedBox(base->pixels, whole_, whole.width, whole.height), scale);
+      const Box box = AlignedOutward(
+          ChangedBox(base->pixels, base->RowStride(), whole_, whole.width, whole.height), scale);
       const std::span<std::uint32_t> pixels = store_.AllocatePixels(box.Area());
       for (int y = 0; y < box.height; ++y) {
         const auto from = whole_.begin() + (box.top + y) * whole.width + box.left;

@@ -38,13 +38,17 @@ void JpegDecoder::CheckHeader(Bytes stream, Box size) {
   }
 }
 
-void JpegDecoder::Decode(Bytes stream, Box size, std::span<std::uint32_t> pixels) {
+void JpegDecoder::Decode(Bytes stream, Box size, std::span<std::uint32_t> pixels, int stride) {
   CheckHeader(stream, size);
-  if (pixels.size() != size.Area()) throw FrameError("no room for a whole picture");
+  // The header check leaves a picture of at least one row.
+  if (stride < size.width || pixels.size() < std::size_t(size.height - 1) * std::size_t(stride) +
+                                                 std::size_t(size.width)) {
+    throw FrameError("no room for a whole picture");
+  }
   // Four bytes a pixel in the order that makes a native 32-bit value 0xXXRRGGBB.
   constexpr int kFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
   if (tjDecompress2(handle_, stream.data(), Size(stream),
-                    reinterpret_cast<unsigned char*>(pixels.data()), size.width, size.width * 4,
+                    reinterpret_cast<unsigned char*>(pixels.data()), size.width, stride * 4,
                     size.height, kFormat, TJFLAG_STOPONWARNING) != 0) {
     throw FrameError(tjGetErrorStr2(handle_));
   }

@@ -34,13 +34,14 @@ std::vector<Box> Subtract(const Box& from, const Box& cut) {
   return parts;
 }
 
-Box ChangedBox(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, int width,
-               int height) {
+Box ChangedBox(std::span<const std::uint32_t> a, int a_stride, std::span<const std::uint32_t> b,
+               int width, int height) {
   int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const auto a_row = a.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(a_stride));
+    const auto b_row = b.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
-      if (a[row + static_cast<std::size_t>(x)] == b[row + static_cast<std::size_t>(x)]) continue;
+      if (a_row[static_cast<std::size_t>(x)] == b_row[static_cast<std::size_t>(x)]) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);

@@ -33,6 +33,6 @@ Box Intersection(const Box& a, const Box& b);
 std::vector<Box> Subtract(const Box& from, const Box& cut);
 
 // The smallest box holding every pixel where the two pictures of width × height differ; empty when
-// they are the same.
-Box ChangedBox(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, int width,
-               int height);
+// they are the same. The rows of `a` lie `a_stride` pixels apart, those of `b` `width` apart.
+Box ChangedBox(std::span<const std::uint32_t> a, int a_stride, std::span<const std::uint32_t> b,
+               int width, int height);

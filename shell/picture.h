@@ -25,17 +25,22 @@ struct Picture {
   // Where this picture's own pixels lie: all of it for a whole picture, otherwise the box where it
   // differs from the base (empty when it differs nowhere).
   Box box = kWholePicture;
-  // box.width × box.height pixels, row by row, one 32-bit value each: 0xXXRRGGBB as decoded, or
-  // the display's own format once the window system has taken them over.
+  // box.height rows of box.width pixels, one 32-bit value each: 0xXXRRGGBB as decoded, or the
+  // display's own format once the window system has taken them over.
   std::span<const std::uint32_t> pixels;
+  // Pixels from the start of one row to the next; 0 for rows that follow each other with no gap.
+  // Only a base picture kept inside its window's buffer has gaps.
+  int stride = 0;
 
   // The box that differs from the base when this picture is drawn over it; empty for the base.
   Box Changed() const { return base ? box : Box{}; }
 
+  int RowStride() const { return stride ? stride : box.width; }
+
   // The colour at (x, y) as 0xRRGGBB, for pixels still in the decoded format.
   std::uint32_t Rgb(int x, int y) const {
     if (!box.Contains(x, y)) return base->Rgb(x, y);
-    const auto at = static_cast<std::size_t>((y - box.top) * box.width + (x - box.left));
+    const auto at = static_cast<std::size_t>((y - box.top) * RowStride() + (x - box.left));
     return pixels[at] & 0xFFFFFF;
   }
 };

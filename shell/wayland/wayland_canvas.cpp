@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -103,6 +104,16 @@ std::span<std::uint32_t> WaylandCanvas::AllocatePixels(std::size_t count) {
   return pixels;
 }
 
+PictureRoom WaylandCanvas::AllocateWhole(Box size) {
+  const int scale = scale_.frame_scale;
+  if (size != WholePicture(scale)) return PixelStore::AllocateWhole(size);
+  const std::span<std::uint32_t> window = NewWindowBuffer();
+  const int stride = WindowBuffer(scale).width, border = kBorderWidth * scale;
+  const auto base = window.subspan(std::size_t(border * stride + border));
+  pool_->windows[base.data()] = window.data();
+  return {base, stride};
+}
+
 // Shared-memory pixels are little-endian XRGB on every machine.
 void WaylandCanvas::ToDisplayFormat(std::span<std::uint32_t> pixels) {
   if constexpr (std::endian::native == std::endian::big) {
@@ -163,12 +174,37 @@ void WaylandCanvas::ApplyScale() {
   scale_applied_ = true;
 }
 
-// The window's buffer is the edge around the base picture, made once for each base shown.
+// The window's buffer is the edge around the base picture: the base's own where it was decoded
+// there, otherwise made once for each base shown.
 void WaylandCanvas::ShowBase(const Picture& base) {
   if (&base == shown_base_) return;
+  const Box buffer = WindowBuffer(scale_.frame_scale);
+  std::uint32_t* window = nullptr;
+  if (const auto in_place = pool_->windows.find(base.pixels.data());
+      in_place != pool_->windows.end()) {
+    window = in_place->second;
+  } else {
+    window = NewWindowBuffer().data();
+    // A base of another frame set than the buffer's is cut to the buffer's picture area.
+    const Box area = WholePicture(scale_.frame_scale);
+    const int border = kBorderWidth * scale_.frame_scale;
+    const int width = std::min(base.box.width, area.width);
+    for (int y = 0; y < std::min(base.box.height, area.height); ++y) {
+      // The base is in the display's format already.
+      std::memcpy(&window[std::size_t((y + border) * buffer.width + border)],
+                  &base.pixels[std::size_t(y * base.RowStride())],
+                  std::size_t(width) * sizeof(std::uint32_t));
+    }
+  }
+  wl_surface_attach(window_, BufferFor(window, buffer.width, buffer.height), 0, 0);
+  wl_surface_damage_buffer(window_, 0, 0, buffer.width, buffer.height);
+  shown_base_ = &base;
+}
+
+std::span<std::uint32_t> WaylandCanvas::NewWindowBuffer() {
   const int scale = scale_.frame_scale;
   const Box buffer = WindowBuffer(scale);
-  const int border = kBorderWidth * scale, picture_width = kPictureWidth * scale;
+  const int border = kBorderWidth * scale;
   const std::span<std::uint32_t> window = AllocatePixels(buffer.Area());
   const auto edge = [&](int x, int y) {
     std::uint32_t pixel = *SunkenEdgeColor(x / scale, y / scale, kClientWidth, kPictureAreaHeight);
@@ -184,14 +220,8 @@ void WaylandCanvas::ShowBase(const Picture& base) {
       edge(x, y);
       edge(buffer.width - 1 - x, y);
     }
-    // The base is in the display's format already.
-    std::memcpy(&window[std::size_t(y * buffer.width + border)],
-                &base.pixels[std::size_t((y - border) * picture_width)],
-                std::size_t(picture_width) * sizeof(std::uint32_t));
   }
-  wl_surface_attach(window_, BufferFor(window.data(), buffer.width, buffer.height), 0, 0);
-  wl_surface_damage_buffer(window_, 0, 0, buffer.width, buffer.height);
-  shown_base_ = &base;
+  return window;
 }
 
 // The box's buffer lies on whole logical pixels: the detailed frames' boxes have even bounds.

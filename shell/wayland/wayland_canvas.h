@@ -30,6 +30,9 @@ class WaylandCanvas final : public PixelStore {
   WaylandCanvas& operator=(const WaylandCanvas&) = delete;
 
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
+  // The base of the frame set in use goes straight into the window's buffer, inside the edge, so
+  // that it is held once.
+  PictureRoom AllocateWhole(Box size) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
 
   // The window's surface, which the window's role and input are tied to.
@@ -57,12 +60,16 @@ class WaylandCanvas final : public PixelStore {
     std::size_t capacity = 0;
     std::size_t used = 0;
     std::map<const std::uint32_t*, wl_buffer*> buffers;
+    // The window's buffers made here, each with the base inside it, by where the base starts.
+    std::map<const std::uint32_t*, std::uint32_t*> windows;
   };
   static const wl_callback_listener kFrameListener;
 
   void Commit();
   void ApplyScale();
   void ShowBase(const Picture& base);
+  // A window's buffer with the edge drawn, in the memory of the frames being decoded.
+  std::span<std::uint32_t> NewWindowBuffer();
   void ShowBox(const Picture& picture);
   // The buffer whose pixels are these, made the first time they are shown.
   wl_buffer* BufferFor(const std::uint32_t* pixels, int width, int height);

@@ -197,6 +197,10 @@ std::span<std::uint32_t> WaylandWindowSystem::AllocatePixels(std::size_t count) 
   return canvas_->AllocatePixels(count);
 }
 
+PictureRoom WaylandWindowSystem::AllocateWhole(Box size) {
+  return canvas_->AllocateWhole(size);
+}
+
 void WaylandWindowSystem::ToDisplayFormat(std::span<std::uint32_t> pixels) {
   canvas_->ToDisplayFormat(pixels);
 }

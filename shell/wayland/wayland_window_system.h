@@ -35,6 +35,7 @@ class WaylandWindowSystem final : public WindowSystem {
 
   int PictureScale() override { return scale_.frame_scale; }
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
+  PictureRoom AllocateWhole(Box size) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
   void ShowWindow() override;
   void Present(const Picture& picture) override;

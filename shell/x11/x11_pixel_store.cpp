@@ -101,11 +101,25 @@ void X11PixelStore::Confirm() {
 }
 
 std::span<std::uint32_t> X11PixelStore::AllocatePixels(std::size_t count) {
-  if (attach_) Confirm();
   const std::size_t start = (used_ + kAlignment - 1) / kAlignment * kAlignment;
-  if (start + count > capacity_) return heap_.AllocatePixels(count);
+  const bool fits = start + count <= capacity_;
+  if (fits) Populate(start, count);
+  if (attach_) Confirm();
+  if (!fits || start + count > capacity_) return heap_.AllocatePixels(count);
   used_ = start + count;
   return {memory_ + start, count};
+}
+
+// Fresh shared memory costs a fault a page at its first touch; asked for in one go, the pages come
+// much sooner. The first time, the server meanwhile takes the window's requests and the
+// attachment, whose answer comes after. Where the kernel cannot, pages come as they are touched.
+void X11PixelStore::Populate(std::size_t start, std::size_t count) {
+  if (count == 0) return;
+  if (attach_) xcb_flush(connection_);
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(memory_ + start) / page * page;
+  const auto end = reinterpret_cast<std::uintptr_t>(memory_ + start + count);
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 void X11PixelStore::ToDisplayFormat(std::span<std::uint32_t> pixels) {

@@ -39,6 +39,7 @@ class X11PixelStore final : public PixelStore {
   bool AttachSystemV(std::size_t bytes);
   void Confirm();
   void Release();
+  void Populate(std::size_t start, std::size_t count);
 
   xcb_connection_t* connection_;
   PixelFormat format_;

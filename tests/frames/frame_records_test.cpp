@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "frames/frame_set.h"
@@ -107,6 +108,33 @@ TEST(JpegDecoderTest, RejectsStreamsItCannotDecodeOrThatAreNotAFrame) {
   } catch (const FrameError& error) {
     EXPECT_STREQ(error.what(), "picture is 64 x 48, not 512 x 384");
   }
+}
+
+// Rows `stride` pixels apart need (height - 1) × stride + width pixels; less is refused before a
+// single pixel is written.
+TEST(JpegDecoderTest, RefusesRoomTooSmallForTheRowsAtTheirStride) {
+  const std::vector<std::uint8_t> stream = EncodeJpeg(512, 384);
+  const struct {
+    const char* name;
+    int stride;
+    std::size_t pixels;
+  } cases[] = {{"rows overlapping", 511, kPicturePixels},
+               {"last row cut short", 520, 383 * 520 + 511},
+               {"whole picture in rows too far apart", 520, kPicturePixels}};
+  JpegDecoder decoder;
+  for (const auto& room : cases) {
+    std::vector<std::uint32_t> pixels(room.pixels, 7);
+    try {
+      decoder.Decode(stream, kWholePicture, pixels, room.stride);
+      ADD_FAILURE() << room.name << ": accepted";
+    } catch (const FrameError& error) {
+      EXPECT_STREQ(error.what(), "no room for a whole picture") << room.name;
+    }
+    EXPECT_TRUE(std::ranges::all_of(pixels, [](std::uint32_t pixel) { return pixel == 7; }))
+        << room.name << ": written to";
+  }
+  std::vector<std::uint32_t> exact(383 * 520 + 512);
+  EXPECT_NO_THROW(decoder.Decode(stream, kWholePicture, exact, 520));
 }
 
 TEST(JpegDecoderTest, DecodesAFrameSizedStreamToRedGreenBlueValues) {

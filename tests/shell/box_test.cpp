@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct SubtractCase {
@@ -54,12 +57,23 @@ TEST(BoxTest, ChangedBoxIsTheSmallestHoldingEveryDifference) {
   // 4 × 3 pictures.
   const std::vector<std::uint32_t> a(12, 7);
   std::vector<std::uint32_t> b = a;
-  EXPECT_TRUE(ChangedBox(a, b, 4, 3).empty());
+  EXPECT_TRUE(ChangedBox(a, 4, b, 4, 3).empty());
   b[1 * 4 + 2] = 8;
-  EXPECT_EQ(ChangedBox(a, b, 4, 3), (Box{2, 1, 1, 1}));
+  EXPECT_EQ(ChangedBox(a, 4, b, 4, 3), (Box{2, 1, 1, 1}));
   b[0 * 4 + 3] = 8;
   b[2 * 4 + 0] = 8;
-  EXPECT_EQ(ChangedBox(a, b, 4, 3), (Box{0, 0, 4, 3}));
+  EXPECT_EQ(ChangedBox(a, 4, b, 4, 3), (Box{0, 0, 4, 3}));
+}
+
+// The first picture's rows lie 6 pixels apart, inside something wider whose pixels in the gaps
+// differ from everything: they are not the picture's and never count.
+TEST(BoxTest, ChangedBoxReadsTheFirstPictureRowByRowAcrossItsGaps) {
+  std::vector<std::uint32_t> wide(6 * 2 + 4, 99);
+  for (int y = 0; y < 3; ++y) std::fill_n(wide.begin() + y * 6, 4, 7u);
+  std::vector<std::uint32_t> b(12, 7);
+  EXPECT_TRUE(ChangedBox(wide, 6, b, 4, 3).empty());
+  b[2 * 4 + 1] = 8;
+  EXPECT_EQ(ChangedBox(wide, 6, b, 4, 3), (Box{1, 2, 1, 1}));
 }
 
 struct AlignCase {
