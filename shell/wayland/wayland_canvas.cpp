@@ -169,6 +169,8 @@ void WaylandCanvas::ApplyScale() {
   wl_surface_set_buffer_scale(window_, scale_.buffer_scale);
   wl_surface_set_buffer_scale(box_, scale_.buffer_scale);
   SetDestination(window_viewport_, scale_.viewport, kClientWidth, kClientHeight);
+  // Without a viewport the box's is unset once here; with one, each box sets its own size.
+  if (!scale_.viewport) SetDestination(box_viewport_, false, 0, 0);
   const Box window = WindowBuffer(scale_.frame_scale);
   wl_surface_damage_buffer(window_, 0, 0, window.width, window.height);
   scale_applied_ = true;
@@ -241,7 +243,7 @@ void WaylandCanvas::ShowBox(const Picture& picture) {
   } else {
     wl_subsurface_set_position(box_role_, box.left / scale + kBorderWidth,
                                box.top / scale + kBorderWidth);
-    SetDestination(box_viewport_, scale_.viewport, box.width / scale, box.height / scale);
+    if (scale_.viewport) SetDestination(box_viewport_, true, box.width / scale, box.height / scale);
     wl_surface_attach(box_, BufferFor(picture.pixels.data(), box.width, box.height), 0, 0);
     wl_surface_damage_buffer(box_, 0, 0, box.width, box.height);
   }
