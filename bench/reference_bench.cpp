@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 3;
+// Rounds of qov at full speed and the client that draws at every word of a refresh, in turns.
+constexpr int kPictureRounds = 5;
 constexpr double kCpuBudget = 0.15;           // ms per picture, viewer and X server together
 constexpr double kCpuShareOfGifview = 0.5;    // at the bottom-right, where each tick is a pause
 constexpr double kMemoryBudget = 12;          // MB
@@ -148,6 +150,54 @@ std::function<void(XSession&, Window)> PointerAt(int px, int py, int scale = 1) 
   };
 }
 
+// Refreshes the X server ran for that showed no new picture, summed over the rounds, with what
+// the rounds saw besides.
+struct PicturesOnScreen {
+  std::vector<double> rates, refreshes, unannounced;
+  double missed = 0;
+
+  void Add(const Sample& sample) {
+    rates.push_back(sample.pictures_per_second);
+    refreshes.push_back(sample.refreshes);
+    unannounced.push_back(sample.unannounced);
+    missed += sample.announced_without_picture;
+  }
+
+  std::string Rate() const {
+    const Summary rate = Summarize(rates);
+    return WithSpread(rate.median, rate.low, rate.high, 1) + " a second";
+  }
+
+  std::string Note() const {
+    const Summary unannounced_summary = Summarize(unannounced);
+    return "in " + std::to_string(rates.size()) + " runs of " +
+           Fixed(Summarize(refreshes).median, 0) + " refreshes, " +
+           WithSpread(unannounced_summary.median, unannounced_summary.low, unannounced_summary.high,
+                      0) +
+           " a run came while the X server did not run, and " + Fixed(missed, 0) +
+           " in all that it ran for showed no new picture";
+  }
+};
+
+// qov at full speed beside the best any program can do on the same server: the client that draws
+// at every word of a refresh. The two run in turns, so that both meet the same moments of a
+// shared machine.
+Row ComparePicturesOnScreen(const Contender& qov) {
+  const Contender every_refresh{
+      "a client that draws at every word of a refresh", EVERY_REFRESH_EXECUTABLE, {}, nullptr};
+  PicturesOnScreen viewer, reference;
+  for (int round = 0; round < kPictureRounds; ++round) {
+    viewer.Add(Measure(qov));
+    reference.Add(Measure(every_refresh));
+  }
+  return {"qov, pointer at the top-left: pictures on screen", viewer.Rate(),
+          "a new one at every refresh (" + Fixed(kRefreshRate, 0) +
+              " Hz) the X server ran for, missing no more than the client that draws at every "
+              "word of a refresh",
+          viewer.missed <= reference.missed,
+          viewer.Note() + "; that client: " + reference.Rate() + ", " + reference.Note()};
+}
+
 }  // namespace
 
 Section MeasureAgainstReferences() {
@@ -169,7 +219,6 @@ Section MeasureAgainstReferences() {
        true}};
 
   std::vector<Summary> cpu, memory, server_core, rates;
-  std::vector<double> refreshes, unannounced, missed;  // qov's at the top-left
   std::vector<Row> rows;
   const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kFeh = 3, kScaleTwo = 4;
   const std::size_t kRowsPerContender = 3;
@@ -183,11 +232,6 @@ Section MeasureAgainstReferences() {
       server_cores.push_back(sample.server_core_share);
       pss.push_back(sample.pss);
       rate.push_back(sample.pictures_per_second);
-      if (at == kTopLeft) {
-        refreshes.push_back(sample.refreshes);
-        unannounced.push_back(sample.unannounced);
-        missed.push_back(sample.announced_without_picture);
-      }
       ticks.push_back(sample.ticks_per_second);
       peak.push_back(sample.peak);
       growth.push_back(sample.x_growth);
@@ -248,20 +292,7 @@ Section MeasureAgainstReferences() {
   scale_two_memory_row.budget = "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB";
   scale_two_memory_row.met = memory[kScaleTwo].median <= kScaleTwoMemoryBudget;
   scale_two_memory_row.note += "; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB";
-  // Every refresh the X server ran for shows a new picture; refreshes that passed while the server
-  // itself did not run (a busy shared machine) show none for any program.
-  const Summary lost = Summarize(missed);
-  rows.push_back(
-      {"qov, pointer at the top-left: pictures on screen",
-       WithSpread(rates[kTopLeft].median, rates[kTopLeft].low, rates[kTopLeft].high, 1) +
-           " a second",
-       "a new one at every refresh the X server ran for (" + Fixed(kRefreshRate, 0) + " Hz)",
-       lost.median == 0,
-       "of " + Fixed(Summarize(refreshes).median, 0) + " refreshes: " +
-           WithSpread(Summarize(unannounced).median, Summarize(unannounced).low,
-                      Summarize(unannounced).high, 0) +
-           " came while the X server did not run, " +
-           WithSpread(lost.median, lost.low, lost.high, 0) + " it ran for showed no new picture"});
+  rows.push_back(ComparePicturesOnScreen(contenders[kTopLeft]));
   return {"Beside other viewers",
           "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
               " s, " + std::to_string(kRepeats) +
@@ -281,12 +312,20 @@ Section MeasureAgainstReferences() {
               "screen and one drawing is never two. Xvfb's counter moves on every 16.667 ms; a "
               "refresh that passed while the server itself did not run (on this shared machine, "
               "from a few to some 60 of 480, for every program alike) is announced late, together "
-              "with the next: it counts in the figure as a refresh without a picture, but not "
-              "against the "
-              "budget, which no drawing could meet then. The same count stands beside every "
-              "program, and its cost to the server (one event a drawn area; a timer and an event a "
-              "refresh) is "
-              "counted against each. qov's CPU per picture is per tick, counted by its event "
+              "with the next: it counts in the figure as a refresh without a picture, but is "
+              "not compared, since no drawing could show then. The server also runs late at "
+              "times, so that a drawing sent at once on its word reaches it only after the next "
+              "refresh, and the machine at times does not run a program for tens of "
+              "milliseconds; how often is measured on the same server by a client that draws at "
+              "every word of a refresh and does nothing else (a box of 270 × 200 pixels, in two "
+              "colours in turn, asking for the next two refreshes by number). qov at full speed "
+              "and that client run in turns, " +
+              std::to_string(kPictureRounds) +
+              " times each, and qov leaves no more refreshes the server ran for without a new "
+              "picture, summed over the runs, than that client does. The same count stands "
+              "beside every program, and its cost to the server (one event a drawn area; a "
+              "timer and an event a refresh) is counted against each. qov's CPU per picture is per "
+              "tick, counted by its event "
               "pumps: each tick shows the next frame, though the window draws at most one a "
               "refresh. CPU per picture is the CPU time of the program and the X "
               "server (`/proc/PID/task/*/schedstat`) over those pictures; the X server's share of "
