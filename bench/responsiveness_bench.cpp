@@ -61,6 +61,11 @@ std::vector<double> StepLatencies(int steps) {
 double EscapeLatency() {
   RunningViewer viewer;
   PointAtPicturePixel(viewer, 0, 0);
+  // The first key from the test device makes the X server switch the core keyboard to it, and
+  // the viewer reads that keyboard's layout (two round trips), as it must; a user's one keyboard
+  // makes no such switch, so a Shift press goes first.
+  viewer.Type(XK_Shift_L);
+  std::this_thread::sleep_for(100ms);
   const int pidfd = int(syscall(SYS_pidfd_open, viewer.process.pid(), 0));
   const auto pressed = Clock::now();
   viewer.Type(XK_Escape);
@@ -84,7 +89,10 @@ Section MeasureResponsiveness() {
           "playback is stopped with \"/\". A step key (\".\") is sent through XTEST and the "
           "time runs until one pixel that differs between the two frames, read back with "
           "`XGetImage` in a tight loop, shows the new frame (40 steps). Escape → exit is timed "
-          "with a pidfd that becomes readable when the process ends (10 runs).",
+          "with a pidfd that becomes readable when the process ends (10 runs), after a Shift "
+          "press: the first key from the test device makes the X server switch the core "
+          "keyboard to that device, and the viewer then reads its layout before it takes the "
+          "key (two round trips), which a user's own keyboard does not cause.",
           {{"step key → changed frame in the window",
             WithSpread(step.median, step.low, step.high, 2) + " ms", "≤ 1 ms", step.median <= 1,
             "99th percentile " + Fixed(step.p99, 2) + " ms"},
