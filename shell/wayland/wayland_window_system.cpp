@@ -182,8 +182,9 @@ SurfaceScale WaylandWindowSystem::StartingScale() {
 }
 
 void WaylandWindowSystem::FollowScale(QOV& window) {
-  input_.SetCursorScale(CursorScale(preferred_scale_, outputs_.WindowScale()));
-  const SurfaceScale wanted = ChooseSurfaceScale(preferred_scale_, outputs_.WindowScale());
+  const int output_scale = outputs_.WindowScale();
+  input_.SetCursorScale(CursorScale(preferred_scale_, output_scale));
+  const SurfaceScale wanted = ChooseSurfaceScale(preferred_scale_, output_scale);
   if (wanted == scale_) return;
   canvas_->Rescale(wanted);
   if (wanted.frame_scale != scale_.frame_scale) {
