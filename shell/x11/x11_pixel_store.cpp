@@ -102,10 +102,9 @@ void X11PixelStore::Confirm() {
 
 std::span<std::uint32_t> X11PixelStore::AllocatePixels(std::size_t count) {
   const std::size_t start = (used_ + kAlignment - 1) / kAlignment * kAlignment;
-  const bool fits = start + count <= capacity_;
-  if (fits) Populate(start, count);
-  if (attach_) Confirm();
-  if (!fits || start + count > capacity_) return heap_.AllocatePixels(count);
+  if (start + count <= capacity_) Populate(start, count);
+  if (attach_) Confirm();  // a refused attachment leaves no room
+  if (start + count > capacity_) return heap_.AllocatePixels(count);
   used_ = start + count;
   return {memory_ + start, count};
 }
