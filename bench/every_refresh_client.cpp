@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <utility>
+
+#include "shell/x11/x11_reply.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::uint16_t kWidth = 520, kHeight = 392;
 constexpr std::uint16_t kBoxWidth = 270, kBoxHeight = 200;
 
-using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+using Event = XcbOwned<xcb_generic_event_t>;
 
 struct Window {
   xcb_window_t id;
@@ -50,8 +51,7 @@ Window OpenWindow(xcb_connection_t* connection) {
 std::uint64_t ReadRefreshWords(xcb_connection_t* connection, Event first,
                                std::uint8_t present_opcode) {
   std::uint64_t latest = 0;
-  for (Event event = std::move(first); event;
-       event = Event(xcb_poll_for_event(connection), &std::free)) {
+  for (Event event = std::move(first); event; event = Event(xcb_poll_for_event(connection))) {
     if ((event->response_type & 0x7F) != XCB_GE_GENERIC) continue;
     const auto& complete =
         *reinterpret_cast<const xcb_present_complete_notify_event_t*>(event.get());
@@ -79,7 +79,7 @@ int main() {
   xcb_flush(connection);
   std::uint64_t asked_through = 0;
   for (std::uint32_t drawing = 0;; ++drawing) {
-    Event first(xcb_wait_for_event(connection), &std::free);
+    Event first(xcb_wait_for_event(connection));
     if (!first) return 1;  // the server went away
     const std::uint64_t refresh =
         ReadRefreshWords(connection, std::move(first), present->major_opcode);

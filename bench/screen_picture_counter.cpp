@@ -8,22 +8,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
+
+#include "shell/x11/x11_reply.h"
 
 namespace {
 
 // Refreshes asked about ahead, so that the questions go out in a few batches a second and none is
 // asked about after it has come.
 constexpr std::uint64_t kAskedAhead = 30;
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Own(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 }  // namespace
 
@@ -42,10 +35,10 @@ ScreenPictureCounter::ScreenPictureCounter(const std::string& display, xcb_windo
   damage_event_ = damage->first_event + XCB_DAMAGE_NOTIFY;
   present_opcode_ = present->major_opcode;
   // Each extension is told the version before it is used.
-  Own(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
-                                     nullptr));
-  Own(xcb_present_query_version_reply(connection_, xcb_present_query_version(connection_, 1, 0),
-                                      nullptr));
+  std::free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
+                                           nullptr));
+  std::free(xcb_present_query_version_reply(connection_,
+                                            xcb_present_query_version(connection_, 1, 0), nullptr));
   // Raw rectangles: one event for each drawing's area, with nothing for the counter to clear, so
   // no drawing goes unreported while the counter is slow to read.
   damage_ = xcb_generate_id(connection_);
@@ -63,7 +56,7 @@ ScreenPictureCounter::ScreenPictureCounter(const std::string& display, xcb_windo
                              XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
   }
   // A round trip, so that the drawings are watched from here on.
-  Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 ScreenPictureCounter::~ScreenPictureCounter() {
@@ -76,7 +69,7 @@ ScreenPictureCounter::Count ScreenPictureCounter::CountUntil(Clock::time_point d
   xcb_flush(connection_);
   for (;;) {
     while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
-      const Owned<xcb_generic_event_t> event = Own(raw);
+      const XcbOwned<xcb_generic_event_t> event(raw);
       const std::uint8_t type = event->response_type & 0x7F;
       if (type == 0) throw std::runtime_error("the X server refused a request of the counter's");
       if (type == damage_event_) changed_ = true;
