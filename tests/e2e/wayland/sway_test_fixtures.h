@@ -1,9 +1,10 @@
 // The fixtures of the tests that run the viewer in a private sway: one with no input devices, one
-// with a virtual pointer and keyboard; and playing quickly with the pointer.
+// with a virtual pointer and keyboard; and playing quickly with the pointer, and stopping.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -44,4 +45,13 @@ inline void PlayQuickly(const WaylandViewer& viewer, VirtualInput& input) {
   input.MoveTo(viewer.ScreenX(510), viewer.ScreenY(382));
   input.MoveTo(viewer.ScreenX(511), viewer.ScreenY(383));
   viewer.WaitForChanges(2, 2s);
+}
+
+// Stops the animation, playing quickly first so that the stop takes effect within a few
+// milliseconds, and returns the frame it stopped on (-1 where it did not stop within `timeout`).
+inline int Stop(const WaylandViewer& viewer, VirtualInput& input,
+                std::chrono::milliseconds timeout = 3s) {
+  PlayQuickly(viewer, input);
+  input.TypeKey(KEY_SLASH);
+  return viewer.WaitForStableFrame(150ms, timeout);
 }

@@ -16,14 +16,6 @@ namespace {
 
 class WaylandScaleTest : public WaylandWindowTest {};
 
-// Stops the animation, playing quickly first so that the stop takes effect within a few
-// milliseconds, and returns the frame it stopped on.
-int Stop(const WaylandViewer& viewer, VirtualInput& input) {
-  PlayQuickly(viewer, input);
-  input.TypeKey(KEY_SLASH);
-  return viewer.WaitForStableFrame(150ms, 3s);
-}
-
 // The shared-memory pools the viewer holds its frames in.
 int FramePools(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -59,19 +51,19 @@ TEST_F(WaylandScaleTest, TakesUpTheOtherFrameSetWhenTheOutputScaleChangesAndLets
   ASSERT_NE(frame, -1);
   EXPECT_EQ(FramePools(viewer.process.pid()), 1);
 
-  compositor->SetOutputScale(2);
-  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the detailed frame " << frame;
-  frame = (frame + 1) % kFrameCount;
-  input->TypeKey(KEY_DOT);
-  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the detailed frame " << frame;
-  EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the ordinary frames are still held";
-
-  compositor->SetOutputScale(1);
-  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the ordinary frame " << frame;
-  frame = (frame + 1) % kFrameCount;
-  input->TypeKey(KEY_DOT);
-  EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the ordinary frame " << frame;
-  EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the detailed frames are still held";
+  struct Switch {
+    int scale;
+    const char* shown;  // the frame set the scale calls for
+    const char* left;   // the one it replaces
+  };
+  for (const Switch& to : {Switch{2, "detailed", "ordinary"}, Switch{1, "ordinary", "detailed"}}) {
+    compositor->SetOutputScale(to.scale);
+    EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the " << to.shown << " frame " << frame;
+    frame = (frame + 1) % kFrameCount;
+    input->TypeKey(KEY_DOT);
+    EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the " << to.shown << " frame " << frame;
+    EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the " << to.left << " frames are still held";
+  }
 }
 
 class WaylandPointerScaleTest : public WaylandScaleTest, public testing::WithParamInterface<int> {};

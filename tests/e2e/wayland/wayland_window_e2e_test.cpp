@@ -72,9 +72,7 @@ constexpr StepKey kStepKeys[] = {
 
 TEST_F(WaylandWindowTest, SlashStopsAndEachStepKeyMovesTheStoppedAnimationOneFrame) {
   WaylandViewer viewer(*compositor);
-  PlayQuickly(viewer, *input);
-  input->TypeKey(KEY_SLASH);
-  int expected = viewer.WaitForStableFrame(150ms, 2s);
+  int expected = Stop(viewer, *input, 2s);
   ASSERT_NE(expected, -1) << "\"/\" did not stop playback";
   for (const StepKey& key : kStepKeys) {
     expected = (expected + key.step) % kFrameCount;
@@ -87,9 +85,7 @@ TEST_F(WaylandWindowTest, SlashStopsAndEachStepKeyMovesTheStoppedAnimationOneFra
 // sway tells its clients to repeat a held key after 600 ms, 25 times a second.
 TEST_F(WaylandWindowTest, AHeldStepKeyRepeatsAfterTheDelayAndStopsWhenReleased) {
   WaylandViewer viewer(*compositor);
-  PlayQuickly(viewer, *input);
-  input->TypeKey(KEY_SLASH);
-  const int stopped = viewer.WaitForStableFrame(150ms, 2s);
+  const int stopped = Stop(viewer, *input, 2s);
   ASSERT_NE(stopped, -1);
 
   input->KeyDown(KEY_LEFTSHIFT);
