@@ -10,9 +10,24 @@ void InstrumentedWindowSystem::Present(const Picture& picture) {
   if (after_first_present) after_first_present();
 }
 
+namespace {
+
+void Count(long long* counter, long long pumps) {
+  if (counter) std::atomic_ref<long long>(*counter).fetch_add(pumps, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+WindowSystem::Clock::time_point InstrumentedWindowSystem::WaitForInput() {
+  if (spin_) return Now();  // every tick waits for its own pump
+  const Clock::time_point arrival = real_.WaitForInput();
+  // The ticks before the one input arrived in pumped nothing, and were not run.
+  Count(pump_counter, run_.TickAt(arrival));
+  return arrival;
+}
+
 void InstrumentedWindowSystem::DispatchPending(QOV& window) {
-  if (pump_counter)
-    std::atomic_ref<long long>(*pump_counter).fetch_add(1, std::memory_order_relaxed);
+  Count(pump_counter, 1);
   real_.DispatchPending(window);
 }
 

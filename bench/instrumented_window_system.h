@@ -1,5 +1,6 @@
 // A window system for the benchmarks: the real one, with its first picture timed and its
-// pictures counted, and optionally the naive pause that spins instead of sleeping.
+// ticks counted (those accounted for in a run too), and optionally the naive pause that runs every
+// tick one by one and spins instead of sleeping.
 #pragma once
 
 #include <chrono>
@@ -19,6 +20,11 @@ class InstrumentedWindowSystem final : public WindowSystem {
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override { real_.ToDisplayFormat(pixels); }
   void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;
+  void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override {
+    run_ = run;
+    real_.ShowRun(run, frames);
+  }
+  Clock::time_point WaitForInput() override;
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override { return real_.Now(); }
   void WaitUntil(Clock::time_point deadline) override;
@@ -34,4 +40,5 @@ class InstrumentedWindowSystem final : public WindowSystem {
  private:
   WindowSystem& real_;
   bool spin_;
+  TickRun run_;
 };

@@ -38,3 +38,11 @@ void QOV::StepFrame() {
   if (n != Stopped && m == 0) l = Advance(l, n);
   if (m == 1) l = Advance(l, 17);
 }
+
+// With no command pending, only the last two rules act, the same way every tick.
+int QOV::SteadyStep() const {
+  int step = 0;
+  if (n != Stopped && m == 0) step += n;
+  if (m == 1) step += 17;
+  return step % kFrameCount;
+}

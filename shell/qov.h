@@ -5,11 +5,10 @@
 
 #include <array>
 
+#include "shell/frame_count.h"
 #include "shell/frame_holder.h"
 #include "shell/picture.h"
 #include "shell/window_system.h"
-
-inline constexpr int kFrameCount = 18;
 
 // Codes of the run-command field n. The numbers matter: a tick adds a running n to l.
 enum RunCode : int {
@@ -60,6 +59,8 @@ class QOV {
   // Playback.
   [[noreturn]] void RunPlayback();
   void StepFrame();
+  // What StepFrame adds to l, modulo 18, at every tick while n is Running or Stopped.
+  int SteadyStep() const;
   void Pause(double count);
 
   // Controls.

@@ -2,10 +2,12 @@
 // Wayland window, or a scripted fake.
 #pragma once
 
+#include <array>
 #include <chrono>
 
 #include "shell/picture.h"
 #include "shell/pixel_store.h"
+#include "shell/tick_run.h"
 
 class QOV;
 
@@ -26,6 +28,16 @@ class WindowSystem : public PixelStore {
   // Puts the picture in the picture area, on screen at once. A picture drawn over a base needs
   // only its box redrawn, and the box of the picture it replaces.
   virtual void Present(const Picture& picture) = 0;
+
+  // From run.start on, and until the next run or picture, the picture area shows the run's frames
+  // (pictures of `frames`), one a tick. A picture shown by Present starts such a run of one frame.
+  virtual void ShowRun(const TickRun& run,
+                       const std::array<const Picture*, kFrameCount>& frames) = 0;
+
+  // Sleeps until input waits for the event pump (or anything else that the pump takes up), and
+  // returns when it came; returns at once where something waits already. The window's own duties
+  // are done meanwhile.
+  virtual Clock::time_point WaitForInput() = 0;
 
   // Routes every event already pending to the window's handlers, then returns without waiting.
   virtual void DispatchPending(QOV& window) = 0;

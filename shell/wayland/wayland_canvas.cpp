@@ -127,7 +127,6 @@ const wl_callback_listener WaylandCanvas::kFrameListener = {
           wl_callback_destroy(callback);
           auto& canvas = *static_cast<WaylandCanvas*>(self);
           canvas.drawn_ = nullptr;
-          canvas.Commit();
         },
 };
 

@@ -39,8 +39,13 @@ class WaylandCanvas final : public PixelStore {
   wl_surface* surface() const { return window_; }
 
   // Shows the picture: both surfaces change together at the window's commit. While the
-  // compositor has not yet drawn the last picture, the newest one waits until it is ready.
+  // compositor has not yet drawn the last picture, it waits, until it is shown again once the
+  // compositor is ready, or a newer one is shown in its place.
   void Show(const Picture& picture);
+  // Whether the compositor is ready for the next picture: it has drawn the last one.
+  bool ready() const { return drawn_ == nullptr; }
+  // The picture committed last; none before the first or since a change of scale.
+  const Picture* shown() const { return shown_; }
 
   // Draws at another scale from the next picture shown on. Where the frame set changes, the frames
   // are to be decoded anew into fresh memory, allocated from here on; the old memory is let go

@@ -88,6 +88,7 @@ WaylandWindowSystem::WaylandWindowSystem(UndecoratedWindow undecorated) {
   canvas_.emplace(globals_.compositor, globals_.subcompositor, globals_.shm, globals_.viewporter,
                   scale_);
   wl_surface_add_listener(canvas_->surface(), &kSurfaceListener, this);
+  pictures_.emplace(*canvas_);
   // A fractional scale is only of use where a viewport can shrink the detailed frames to it.
   if (globals_.fractional_scale && globals_.viewporter) {
     fractional_scale_ = wp_fractional_scale_manager_v1_get_fractional_scale(
@@ -181,6 +182,10 @@ SurfaceScale WaylandWindowSystem::StartingScale() {
   return ChooseSurfaceScale(std::nullopt, outputs_.WindowScale());
 }
 
+bool WaylandWindowSystem::ScaleChangePending() const {
+  return ChooseSurfaceScale(preferred_scale_, outputs_.WindowScale()) != scale_;
+}
+
 void WaylandWindowSystem::FollowScale(QOV& window) {
   const int output_scale = outputs_.WindowScale();
   input_.SetCursorScale(CursorScale(preferred_scale_, output_scale));
@@ -211,7 +216,9 @@ void WaylandWindowSystem::ShowWindow() {}
 
 void WaylandWindowSystem::Present(const Picture& picture) {
   while (!toplevel_->configured()) ReadEvents(std::nullopt);
-  canvas_->Show(picture);
+  const auto now = Clock::now();
+  pictures_->runs().ShowStill(picture, now);
+  ShowChosen(now);
   if (!activation_token_.empty()) EndLaunchFeedback();
   Flush();
 }
@@ -236,14 +243,54 @@ WindowSystem::Clock::time_point WaylandWindowSystem::Now() {
   return Clock::now();
 }
 
-// Sleeps on the connection until the deadline, waking for what the compositor sends and for a
-// held key's repeats, so the window's duties are done and input keeps its place in line.
+void WaylandWindowSystem::ShowRun(const TickRun& run,
+                                  const std::array<const Picture*, kFrameCount>& frames) {
+  pictures_->runs().Show(run, frames);
+}
+
+void WaylandWindowSystem::ShowChosen(Clock::time_point now) {
+  if (!canvas_->ready()) return;
+  const Picture* picture = pictures_->Choose(now, canvas_->shown());
+  if (!picture) return;
+  canvas_->Show(*picture);
+  if (canvas_->ready()) return;  // nothing new to show
+  pictures_->Drawn(now);
+  Flush();
+}
+
+// A mix on screen stands while the next refresh's would look the same; it is looked at again a
+// refresh on (60 a second: the compositor's own word comes only with a new picture), rather than
+// at every frame the run shows meanwhile.
+WindowSystem::Clock::time_point WaylandWindowSystem::NextLook(Clock::time_point now) const {
+  constexpr auto kRefresh = std::chrono::nanoseconds(16'666'667);
+  if (const Picture* shown = canvas_->shown(); shown && pictures_->IsMix(*shown)) {
+    return now + kRefresh;
+  }
+  return pictures_->runs().NextChangeAfter(now);
+}
+
+WindowSystem::Clock::time_point WaylandWindowSystem::WaitForInput() {
+  Wait(Clock::time_point::max(), /*until_input=*/true);
+  return Clock::now();
+}
+
 void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
+  Wait(deadline, /*until_input=*/false);
+}
+
+// Wakes for what the compositor sends and for a held key's repeats, so the window's duties are done
+// and input keeps its place in line. The compositor says when it is ready for the next picture;
+// until then nothing is drawn, so a window it does not show draws nothing.
+void WaylandWindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   for (;;) {
     const auto now = Clock::now();
     input_.RepeatKeys(now);
+    if (toplevel_->configured()) ShowChosen(now);
+    if (until_input && (!calls_.empty() || ScaleChangePending())) return;
     if (now >= deadline) return;
-    ReadEvents(std::min(deadline, input_.NextRepeat().value_or(deadline)));
+    auto wake = std::min(deadline, input_.NextRepeat().value_or(deadline));
+    if (canvas_->ready()) wake = std::min(wake, NextLook(now));
+    ReadEvents(wake == Clock::time_point::max() ? std::nullopt : std::optional(wake));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/handler_call.h"
+#include "shell/refresh_pictures.h"
 #include "shell/wayland/wayland_canvas.h"
 #include "shell/wayland/wayland_input.h"
 #include "shell/wayland/wayland_outputs.h"
@@ -39,6 +40,8 @@ class WaylandWindowSystem final : public WindowSystem {
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
   void ShowWindow() override;
   void Present(const Picture& picture) override;
+  void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override;
+  Clock::time_point WaitForInput() override;
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override;
   void WaitUntil(Clock::time_point deadline) override;
@@ -66,7 +69,17 @@ class WaylandWindowSystem final : public WindowSystem {
   // Follows the compositor's word on the window's scale: where it calls for the other frame set,
   // that set is decoded into the window's holders, shown from the next picture on.
   void FollowScale(QOV& window);
+  // Whether the outputs' word calls for another scale than the window's.
+  bool ScaleChangePending() const;
   void EndLaunchFeedback();
+  // Sleeps on the connection until the deadline, or where `until_input` until input (or a change
+  // of scale) waits for the pump, doing the window's duties and handing the compositor the picture
+  // current whenever it is ready for one.
+  void Wait(Clock::time_point deadline, bool until_input);
+  // Hands the compositor the picture to show now, where it is ready for one.
+  void ShowChosen(Clock::time_point now);
+  // When to look again at what to show, while the compositor is ready for a picture.
+  Clock::time_point NextLook(Clock::time_point now) const;
   // Reads what the compositor has sent, waiting for it until `until` (for ever where none is
   // given). Its events are taken at once: the window's own duties are done and input joins the
   // handler calls.
@@ -100,5 +113,6 @@ class WaylandWindowSystem final : public WindowSystem {
   wp_fractional_scale_v1* fractional_scale_ = nullptr;
   SurfaceScale scale_;
   std::optional<WaylandCanvas> canvas_;
+  std::optional<RefreshPictures> pictures_;  // what each picture handed to the compositor shows
   std::optional<WaylandToplevel> toplevel_;
 };

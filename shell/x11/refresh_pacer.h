@@ -47,6 +47,12 @@ class RefreshPacer {
   // come by now.
   std::optional<Drawing> Due(Clock::time_point now);
 
+  // Whether a picture offered now would be drawn now (unless it is on screen already).
+  bool MayDrawNow(Clock::time_point now) const { return !drawn_at_ || now - *drawn_at_ >= Wait(); }
+
+  // The screen's refresh interval.
+  Clock::duration interval() const { return waits_.interval; }
+
   // When a waiting picture is due at the latest; nothing while none waits.
   std::optional<Clock::time_point> DueAt() const;
 

@@ -53,6 +53,15 @@ void X11Canvas::Show(const Picture& picture, const Picture* shown, xcb_window_t 
   if (picture.base && !picture.box.empty()) Copy(picture, picture.box, window);
 }
 
+void X11Canvas::Renew(const Picture& picture) {
+  const auto known = frames_.find(&picture);
+  if (known == frames_.end()) return;
+  // A pixmap made on the shared memory shows whatever the memory holds now.
+  if (pixels_.shared_pixmaps() && pixels_.OffsetOf(picture.pixels.data())) return;
+  xcb_free_pixmap(connection_, known->second);
+  frames_.erase(known);
+}
+
 void X11Canvas::Repaint(const Picture& shown, const Box& area, xcb_window_t window) {
   DrawEdge(area, window);
   const Box in_picture{area.left - border_, area.top - border_, area.width, area.height};

@@ -24,6 +24,10 @@ class X11Canvas {
   // question about the next refresh goes out with it, in one write.
   void Show(const Picture& picture, const Picture* shown, xcb_window_t window);
 
+  // The picture's pixels have changed since it was last shown: where the server keeps a copy of
+  // them, the copy is made again before it is next shown.
+  void Renew(const Picture& picture);
+
   // Draws again the part of the window (client coordinates, in display pixels) that came back
   // into view.
   void Repaint(const Picture& shown, const Box& area, xcb_window_t window);

@@ -31,7 +31,8 @@ namespace {
 constexpr char kWindowClass[] = "qov\0qov";  // instance and class, each ending in a NUL
 constexpr std::uint32_t kWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
-    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+    XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                      XCB_KEY_BUT_MASK_BUTTON_5;
@@ -111,6 +112,7 @@ X11WindowSystem::X11WindowSystem() {
   // the frames' boxes use are ever touched.
   pixels_.emplace(connection_, kFrameCount * WholePicture(scale_).Area(), format);
   canvas_.emplace(connection_, *screen_, *pixels_, format, scale_);
+  pictures_.emplace(*pixels_);
   CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth * scale_,
                                   kClientHeight * scale_));
   refresh_.emplace(connection_, window_);
@@ -192,15 +194,31 @@ void X11WindowSystem::ShowWindow() {
 }
 
 void X11WindowSystem::Present(const Picture& picture) {
-  // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
-  // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
-  // takes its place.
-  Draw(pacer_.Offer(picture, Clock::now()));
+  const auto now = Clock::now();
+  pictures_->runs().ShowStill(picture, now);
+  OfferCurrent(now);
+}
+
+void X11WindowSystem::ShowRun(const TickRun& run,
+                              const std::array<const Picture*, kFrameCount>& frames) {
+  pictures_->runs().Show(run, frames);
+}
+
+// Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
+// picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
+// takes its place. A window nobody can see draws nothing.
+void X11WindowSystem::OfferCurrent(Clock::time_point now) {
+  if (Hidden()) return;
+  const Picture* picture = pacer_.MayDrawNow(now) ? pictures_->Choose(now, pacer_.shown())
+                                                  : pictures_->runs().PictureAt(now);
+  if (picture) Draw(pacer_.Offer(*picture, now));
 }
 
 void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) {
   if (!drawing) return;
+  if (pictures_->IsMix(drawing->picture)) canvas_->Renew(drawing->picture);
   canvas_->Show(drawing->picture, drawing->over, window_);
+  pictures_->Drawn(Clock::now());
   refresh_->AfterDrawing(drawing->after_refresh);
   ThrowIfConnectionLost();
 }
@@ -255,7 +273,16 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
       TakeEvent(*event);
     }
   }
-  if (refreshed) Draw(pacer_.Refreshed(Clock::now()));
+  if (refreshed) {
+    // The picture drawn at the refresh is chosen then.
+    const auto now = Clock::now();
+    if (!Hidden()) {
+      if (const Picture* picture = pictures_->Choose(now, pacer_.shown())) {
+        Draw(pacer_.Offer(*picture, now));
+      }
+    }
+    Draw(pacer_.Refreshed(now));
+  }
   ThrowIfConnectionLost();
 }
 
@@ -294,6 +321,11 @@ void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
       }
       break;
     }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_VISIBILITY_NOTIFY:
+      TakeVisibility(event);
+      break;
     default:
       keyboard_->TakeEvent(event);
   }
@@ -351,22 +383,59 @@ WindowSystem::Clock::time_point X11WindowSystem::Now() {
   return Clock::now();
 }
 
-// Sleeps on the X connection until the deadline; whatever arrives meanwhile is read at once, so
-// the window's duties are done and input keeps its place in line. A picture that waits for the
-// next refresh is drawn when it comes.
+void X11WindowSystem::TakeVisibility(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case XCB_MAP_NOTIFY:
+      mapped_ = true;
+      break;
+    case XCB_UNMAP_NOTIFY:
+      mapped_ = false;
+      break;
+    default:
+      obscured_ = reinterpret_cast<const xcb_visibility_notify_event_t&>(event).state ==
+                  XCB_VISIBILITY_FULLY_OBSCURED;
+  }
+  // Seen again: what is current now goes up at once.
+  OfferCurrent(Clock::now());
+}
+
+WindowSystem::Clock::time_point X11WindowSystem::WaitForInput() {
+  Wait(Clock::time_point::max(), /*until_input=*/true);
+  return Clock::now();
+}
+
 void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
+  Wait(deadline, /*until_input=*/false);
+}
+
+// Whatever arrives meanwhile is read at once, so the window's duties are done and input keeps its
+// place in line. A picture that waits for the next refresh is drawn when it comes.
+void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   bool readable = false;
   for (;;) {
     ReadEvents(readable);
     const auto now = Clock::now();
-    Draw(pacer_.Due(now));
+    OfferCurrent(now);
+    if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    const timespec timeout =
-        ToTimespec(std::min(deadline, pacer_.DueAt().value_or(deadline)) - now);
-    readable = ppoll(&display, 1, &timeout, nullptr) > 0;
+    const auto wake = std::min(deadline, NextDrawing(now));
+    const timespec timeout = ToTimespec(wake - now);
+    readable =
+        ppoll(&display, 1, wake == Clock::time_point::max() ? nullptr : &timeout, nullptr) > 0;
   }
+}
+
+WindowSystem::Clock::time_point X11WindowSystem::NextDrawing(Clock::time_point now) const {
+  if (const auto due = pacer_.DueAt()) return *due;
+  if (Hidden()) return Clock::time_point::max();
+  // A mix on screen stands while the next refresh's would look the same; it is looked at again a
+  // refresh on, rather than at every frame the run shows meanwhile.
+  if (const Picture* shown = pacer_.shown(); shown && pictures_->IsMix(*shown)) {
+    return now + pacer_.interval();
+  }
+  return pictures_->runs().NextChangeAfter(now);
 }
 
 void X11WindowSystem::End() {

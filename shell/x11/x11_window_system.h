@@ -9,6 +9,7 @@
 
 #include "shell/handler_call.h"
 #include "shell/primary_button.h"
+#include "shell/refresh_pictures.h"
 #include "shell/window_system.h"
 #include "shell/x11/desktop_settings.h"
 #include "shell/x11/refresh_pacer.h"
@@ -33,6 +34,8 @@ class X11WindowSystem final : public WindowSystem {
   int PictureScale() override { return scale_; }
   void ShowWindow() override;
   void Present(const Picture& picture) override;
+  void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override;
+  Clock::time_point WaitForInput() override;
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override;
   void WaitUntil(Clock::time_point deadline) override;
@@ -55,6 +58,17 @@ class X11WindowSystem final : public WindowSystem {
   void TakeClientMessage(const xcb_client_message_event_t& message);
   void AnswerPing(const xcb_client_message_event_t& ping);
   void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
+  // Offers the picture to draw now, where the window can be seen; with a drawing made since the
+  // last refresh, it waits for the next, and which picture it is is chosen then.
+  void OfferCurrent(Clock::time_point now);
+  bool Hidden() const { return !mapped_ || obscured_; }
+  // Sleeps on the connection until the deadline, or where `until_input` until input waits for the
+  // pump, doing the window's duties and drawing the pictures as the refreshes come.
+  void Wait(Clock::time_point deadline, bool until_input);
+  // When the wait must end at the latest to draw: the waiting picture's due time, or while none
+  // waits the moment the next picture becomes current.
+  Clock::time_point NextDrawing(Clock::time_point now) const;
+  void TakeVisibility(const xcb_generic_event_t& event);
   void ThrowIfConnectionLost();
 
   xcb_connection_t* connection_ = nullptr;
@@ -68,6 +82,9 @@ class X11WindowSystem final : public WindowSystem {
   std::optional<X11RefreshSignal> refresh_;
   RefreshPacer pacer_{{X11RefreshSignal::kUnknownInterval, X11RefreshSignal::kUnknownInterval}};
   std::optional<X11Keyboard> keyboard_;  // made at the first event pump, after the first picture
+  std::optional<RefreshPictures> pictures_;  // what each drawing shows
+  bool mapped_ = true;     // the first picture goes out with the request that maps the window
+  bool obscured_ = false;  // wholly covered by other windows
   HandlerCalls calls_;
   std::string startup_id_;
   PrimaryButton primary_;

@@ -28,7 +28,7 @@ TEST_P(SpeedModeTest, PositionSetsThePause) {
   viewer.system.At(TickPump(1), MoveToPixel(c.px, c.py));
   viewer.Run(2);
   EXPECT_NEAR(viewer.window.k, c.k, 0.5);
-  EXPECT_THAT(viewer.system.waits, ElementsAre(microseconds(1'000'001), microseconds(c.pause_us)));
+  EXPECT_THAT(viewer.system.ticks, ElementsAre(TickLasting(1'000'001), TickLasting(c.pause_us)));
   EXPECT_EQ(viewer.window.n, Running) << "speed mode changes only the pause";
 }
 
@@ -55,7 +55,7 @@ TEST(SpeedModeTest, AMoveDuringLoadingIsOverwrittenByPlaybackStart) {
   Viewer viewer;
   viewer.system.At(4, MoveToPixel(10, 10));
   viewer.Run(1);
-  EXPECT_THAT(viewer.system.waits, ElementsAre(microseconds(1'000'001)));
+  EXPECT_THAT(viewer.system.ticks, ElementsAre(TickLasting(1'000'001)));
 }
 
 TEST(ScrubModeTest, AClickAloneKeepsPlaybackRunning) {
@@ -117,7 +117,7 @@ TEST(ScrubModeTest, ASecondClickResumesTheInterruptedRunAndKeepsTheScrubPause) {
   viewer.Run(7);
   EXPECT_THAT(viewer.TickFrames(), ElementsAre(1, 2, 3, 4, 3, 4, 5));
   EXPECT_EQ(viewer.window.nm, 0);
-  EXPECT_EQ(viewer.system.waits.back(), microseconds(10'001));
+  EXPECT_EQ(viewer.system.ticks.back(), TickLasting(10'001));
 }
 
 TEST(ScrubModeTest, ReentryComparesWithTheLastYOfThePreviousStay) {

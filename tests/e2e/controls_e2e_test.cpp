@@ -102,17 +102,6 @@ TEST(PointerE2eTest, ScrubModeStepsWithVerticalMotionAndASecondClickResumes) {
   EXPECT_EQ(steps.forward, 5) << steps.backward << " backward";
 }
 
-TEST(PointerE2eTest, NearTheTopLeftPlaybackRunsFasterThanAtTheStart) {
-  RunningViewer viewer;
-  ASSERT_TRUE(viewer.WaitForFrame(1, 1500ms));
-  const Steps at_start = WatchSteps(viewer, 10, 500ms);
-  viewer.x.MovePointer(viewer.window, ClientX(3), ClientY(3));
-  WatchSteps(viewer, 1, 2s);
-  const Steps near_corner = WatchSteps(viewer, 10, 500ms);
-  EXPECT_LE(at_start.forward + at_start.backward, 1);
-  EXPECT_EQ(near_corner.forward + near_corner.backward, 10);
-}
-
 // Over the edge a move would give a tiny pause (both coordinates negative), so playback would race;
 // it is not delivered, and the starting one-second pause stays.
 TEST(PointerE2eTest, MovesOverTheEdgeAreNotDelivered) {

@@ -1,8 +1,11 @@
 // The running viewer seen through its window.
 #include "tests/e2e/running_viewer.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/e2e/frame_mix.h"
 
 namespace {
 
@@ -29,6 +32,12 @@ int RunningViewer::ShownFrame() {
   return FrameIn(x.Grab(window));
 }
 
+double RunningViewer::ShownPosition() {
+  const Capture capture = x.Grab(window);
+  if (const int frame = FrameIn(capture); frame != -1) return frame;
+  return CycleCentre(FitShares(capture));
+}
+
 bool RunningViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) {
   return ::WaitForFrame([this] { return ShownFrame(); }, frame, timeout);
 }
@@ -49,13 +58,13 @@ int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
 Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   Steps steps;
-  int previous = viewer.ShownFrame();
+  double previous = viewer.ShownPosition();
   while (steps.forward + steps.backward < count && std::chrono::steady_clock::now() < deadline) {
-    const int shown = viewer.ShownFrame();
-    if (shown == -1 || shown == previous) continue;
-    // Captures may miss frames; a change of fewer than half the cycle shows the direction.
-    const int ahead = (shown - previous + kFrameCount) % kFrameCount;
-    (ahead < kFrameCount / 2 ? steps.forward : steps.backward) += 1;
+    const double shown = viewer.ShownPosition();
+    // Captures may miss pictures; a change of less than half the cycle shows the direction.
+    const double ahead = std::remainder(shown - previous, kFrameCount);
+    if (std::abs(ahead) < 0.25) continue;
+    (ahead > 0 ? steps.forward : steps.backward) += 1;
     previous = shown;
   }
   return steps;

@@ -22,6 +22,9 @@ class RunningViewer {
                          const std::vector<std::string>& arguments = {});
 
   int ShownFrame();
+  // Where in the cycle the picture lies, 0 up to 18: the frame shown, or the centre of a mix of
+  // frames (a refresh that spanned several).
+  double ShownPosition();
   // Polls the window until it shows the frame; false after the timeout.
   bool WaitForFrame(int frame, std::chrono::milliseconds timeout);
   // Polls until the window shows a frame other than `frame`; returns it, or -1 after the timeout.
@@ -38,8 +41,8 @@ class RunningViewer {
 int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout);
 
-// Captures the window until `count` changes of frame were seen (or the timeout passed) and returns
-// how many of those changes went forward and how many backward.
+// Captures the window until `count` changes of its place in the cycle were seen (or the timeout
+// passed) and returns how many of those changes went forward and how many backward.
 struct Steps {
   int forward = 0;
   int backward = 0;

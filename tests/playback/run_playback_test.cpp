@@ -28,8 +28,8 @@ TEST(RunPlaybackTest, LoadingPumpsSeventeenTimesThenOncePerTickAfterTheStartingP
   Viewer viewer;
   viewer.Run(3);
   EXPECT_EQ(viewer.system.pumps, kLoadingPumps + 3);
-  EXPECT_THAT(viewer.system.waits, ElementsAre(microseconds(1'000'001), microseconds(1'000'001),
-                                               microseconds(1'000'001)));
+  EXPECT_THAT(viewer.system.ticks,
+              ElementsAre(TickLasting(1'000'001), TickLasting(1'000'001), TickLasting(1'000'001)));
 }
 
 TEST(RunPlaybackTest, FillsEveryFrameSlotFromItsHolder) {
@@ -81,7 +81,7 @@ TEST_P(PauseTest, WaitsOneMicrosecondPerCountThenPumpsOnce) {
     viewer.window.Pause(GetParam().count);
   } catch (const FakeWindowSystem::ScriptDone&) {
   }
-  EXPECT_THAT(viewer.system.waits, ElementsAre(microseconds(GetParam().microseconds)));
+  EXPECT_THAT(viewer.system.ticks, ElementsAre(TickLasting(GetParam().microseconds)));
   EXPECT_EQ(viewer.system.pumps, 1);
 }
 

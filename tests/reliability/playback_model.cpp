@@ -108,7 +108,8 @@ ViewerState ModelPlaybackStart(ViewerState after_loading) {
   return after_loading;
 }
 
-std::chrono::microseconds ModelPause(double k) {
-  if (k < 0) return std::chrono::microseconds(0);
-  return std::chrono::microseconds(static_cast<long long>(std::floor(k)) + 1);
+std::chrono::microseconds ModelTickLength(double k) {
+  constexpr std::chrono::microseconds kOwnWork{1};
+  if (k < 0) return kOwnWork;
+  return std::chrono::microseconds(static_cast<long long>(std::floor(k)) + 1) + kOwnWork;
 }

@@ -19,5 +19,6 @@ ViewerState ModelEvent(const ViewerState& before, const InputEvent& event);
 // The state the first tick begins in, given the state the last loading pump left.
 ViewerState ModelPlaybackStart(ViewerState after_loading);
 
-// The wait that ends a tick begun with pause count k (for counts well below a century).
-std::chrono::microseconds ModelPause(double k);
+// How long a tick begun with pause count k lasts: its pause, and 1 µs of its own work (for counts
+// well below a century).
+std::chrono::microseconds ModelTickLength(double k);

@@ -76,17 +76,18 @@ class ModelChecker {
           (std::ostringstream() << "ended in " << found << ", the rules say " << expected_).str());
     }
     const std::size_t shows = system_.shown.size();
-    const std::size_t waits = system_.waits.size();
-    if (shows != static_cast<std::size_t>(ticks) + 1 || waits != static_cast<std::size_t>(ticks)) {
-      failure("a tick must show exactly one frame and wait exactly once");
+    const std::size_t lengths = system_.ticks.size();
+    if (shows != static_cast<std::size_t>(ticks) + 1 ||
+        lengths != static_cast<std::size_t>(ticks)) {
+      failure("a tick must show exactly one frame and last once");
     }
     if (ticks == 0) return;
     if (system_.shown.back() != expected_.l) {
       failure("showed frame " + std::to_string(system_.shown.back()));
     }
-    if (system_.waits.back() != ModelPause(start_.k)) {
-      failure("waited " + std::to_string(system_.waits.back().count()) + " us, the rules say " +
-              std::to_string(ModelPause(start_.k).count()));
+    if (system_.ticks.back() != ModelTickLength(start_.k)) {
+      failure("lasted " + std::to_string(system_.ticks.back().count()) + " us, the rules say " +
+              std::to_string(ModelTickLength(start_.k).count()));
     }
   }
 

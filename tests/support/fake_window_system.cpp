@@ -3,15 +3,47 @@
 
 #include "shell/picture_area.h"
 
+// The clock stands still here and moves on at the wait that follows, to the end of the tick
+// during which the input arrived.
+WindowSystem::Clock::time_point FakeWindowSystem::WaitForInput() {
+  const TickRun& run = runs.back();
+  const auto tick_length = std::chrono::duration_cast<std::chrono::microseconds>(run.tick);
+  ticks.push_back(tick_length);
+  if (wake_every_tick_) return now_;
+  Clock::time_point arrival = MomentOfPump(last_pump_);
+  if (const auto next = script_.upper_bound(pumps); next != script_.end()) {
+    arrival = std::min(arrival, MomentOfPump(next->first));
+  }
+  if (!timed_.empty()) arrival = std::min(arrival, std::max(timed_.begin()->first, now_));
+  // The ticks before the one input arrived in are accounted for: each showed its frame, and its
+  // pump dispatched nothing.
+  const std::int64_t tick = run.TickAt(arrival);
+  for (std::int64_t each = 1; each <= tick; ++each) {
+    shown.push_back(run.FrameOf(each));
+    ticks.push_back(tick_length);
+  }
+  pumps += static_cast<int>(tick);
+  return arrival;
+}
+
+FakeWindowSystem::Clock::time_point FakeWindowSystem::MomentOfPump(int pump) const {
+  const TickRun& run = runs.back();
+  // The pump of the tick under way is the next one.
+  return run.EndOf(std::max(pump - pumps - 1, 0));
+}
+
 void FakeWindowSystem::DispatchPending(QOV& window) {
   ++pumps;
   auto [first, last] = script_.equal_range(pumps);
   for (auto it = first; it != last; ++it) it->second(window);
+  while (!timed_.empty() && timed_.begin()->first <= now_) {
+    const auto node = timed_.extract(timed_.begin());
+    node.mapped()(window);
+  }
   if (pumps >= last_pump_) throw ScriptDone{};
 }
 
 void FakeWindowSystem::WaitUntil(Clock::time_point deadline) {
-  waits.push_back(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now_));
   now_ = std::max(now_, deadline);
 }
 

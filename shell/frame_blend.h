@@ -1,0 +1,68 @@
+// The mix of the frames that were current during one screen refresh: each weighted by how long it
+// was current and averaged in linear light, as a camera's open shutter blurs what moves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "shell/box.h"
+#include "shell/picture.h"
+
+inline constexpr int kBlendFrames = 18;
+
+// How long each frame was current during one refresh interval, in any unit (the caller uses ns).
+using FrameWeights = std::array<std::int64_t, kBlendFrames>;
+
+class FrameBlend {
+ public:
+  // Studies the frame set once: frame 0 whole, every other frame based on it. Finds where the
+  // frames differ at all and, along short stretches of each row, which of them are the same there,
+  // so that a mix reads each different picture once. Throws std::invalid_argument for a frame
+  // that is not based on frame 0.
+  explicit FrameBlend(const std::array<const Picture*, kBlendFrames>& frames);
+
+  // The box (picture coordinates) outside which every frame equals frame 0: the union of the
+  // frames' boxes.
+  Box area() const { return area_; }
+
+  // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
+  // rows of area().width pixels, rows `stride` pixels apart. Colours come within a level of the
+  // exact mix; pixels where the frames agree, and a frame with all the weight, come out unchanged;
+  // the top byte of each pixel is frame 0's. Not for two threads at once.
+  void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
+
+ private:
+  // Up to kStretchWidth pixels of one row where the frames differ, inside or outside each frame's
+  // box as a whole.
+  struct Stretch {
+    std::uint16_t left;      // from the area's left edge
+    std::uint16_t width;     // pixels
+    std::uint32_t grouping;  // which frames are the same along it
+  };
+  // A group of frames that are the same along a stretch: the frame read for all of them in the top
+  // byte, one bit for each of them below.
+  using Group = std::uint32_t;
+  // The frame read for a group, in the top byte, and the summed weight of the group below.
+  using WeightedFrame = std::uint32_t;
+
+  // Adds the stretches of `row` (from the area's top) between the `cuts`, with their groupings,
+  // each grouping kept once: `groupings` tells the number of those already kept.
+  void FindStretches(int row, const std::vector<int>& cuts,
+                     std::map<std::vector<Group>, std::uint32_t>& groupings);
+  // Fills `weighted_` for a mix of `weights`.
+  void WeighGroups(const FrameWeights& weights) const;
+  void MixRow(int row, std::span<std::uint32_t> out) const;
+
+  std::array<const Picture*, kBlendFrames> frames_;
+  Box area_;
+  std::vector<Stretch> stretches_;         // row after row, left to right
+  std::vector<std::uint32_t> row_starts_;  // the first stretch of each row, and one past the last
+  std::vector<Group> groups_;              // the groupings, one after the other
+  std::vector<std::uint32_t> grouping_starts_;  // the first group of each, and one past the last
+  // For the mix being made: the groups of each grouping with any weight, and where each starts.
+  mutable std::vector<WeightedFrame> weighted_;
+  mutable std::vector<std::uint32_t> weighted_starts_;
+};

@@ -1,0 +1,89 @@
+// Choosing, and making, each drawing's picture.
+#include "shell/refresh_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The only frame with any time in `weights`, where there is exactly one.
+std::optional<std::size_t> OnlyFrame(const FrameWeights& weights) {
+  std::optional<std::size_t> only;
+  for (std::size_t frame = 0; frame < weights.size(); ++frame) {
+    if (weights[frame] == 0) continue;
+    if (only) return std::nullopt;
+    only = frame;
+  }
+  return only;
+}
+
+// Whether nothing but `picture` was current for the time in `weights`.
+bool NothingBut(const FrameWeights& weights, const Picture* picture,
+                const ShownRuns::FrameTable& frames) {
+  for (std::size_t frame = 0; frame < weights.size(); ++frame) {
+    if (weights[frame] != 0 && frames[frame] != picture) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Picture* RefreshPictures::Choose(Clock::time_point now, const Picture* on_screen) {
+  chosen_ = runs_.PictureAt(now);
+  const ShownRuns::FrameTable* frames = runs_.frames();
+  if (!chosen_ || !frames || !on_screen) return chosen_;
+  // The screen kept up until the latest change: a still moment, such as a step, ends at once.
+  if (NothingBut(runs_.Owed(runs_.CurrentSince(now)), on_screen, *frames)) return chosen_;
+  const FrameWeights owed = runs_.Owed(now);
+  if (const auto only = OnlyFrame(owed)) return chosen_ = (*frames)[*only];
+  return chosen_ = Mix(owed, *frames, on_screen);
+}
+
+void RefreshPictures::Drawn(Clock::time_point now) {
+  runs_.Drawn(now);
+  if (chosen_ && IsMix(*chosen_)) on_screen_shares_ = chosen_shares_;
+}
+
+const Picture* RefreshPictures::Mix(const FrameWeights& weights,
+                                    const ShownRuns::FrameTable& frames, const Picture* on_screen) {
+  std::int64_t total = 0;
+  for (const std::int64_t weight : weights) total += weight;
+  for (std::size_t frame = 0; frame < weights.size(); ++frame) {
+    chosen_shares_[frame] = double(weights[frame]) / double(total);
+  }
+  // Near the top-left corner every refresh holds many turns of the cycle, and its mix is that of
+  // the refresh before: the picture on screen stands, and costs nothing.
+  if (on_screen && IsMix(*on_screen) && LooksAlike(chosen_shares_, on_screen_shares_)) {
+    chosen_shares_ = on_screen_shares_;
+    return on_screen;
+  }
+  Prepare(frames);
+  Picture& mix = mixes_[next_mix_];
+  next_mix_ = 1 - next_mix_;
+  blend_->Blend(
+      weights,
+      std::span<std::uint32_t>(const_cast<std::uint32_t*>(mix.pixels.data()), mix.pixels.size()),
+      mix.box.width);
+  return &mix;
+}
+
+bool RefreshPictures::LooksAlike(const Shares& a, const Shares& b) {
+  for (std::size_t frame = 0; frame < a.size(); ++frame) {
+    if (std::abs(a[frame] - b[frame]) > std::max(a[frame], b[frame]) / 128 + 1.0 / 65536) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The blend and the mixes' room are made for the frame set in use, the first time it is mixed.
+void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
+  // The table keeps its pictures when another set is decoded into them: their pixels tell.
+  if (blend_ && blend_base_ == frames[0]->pixels.data()) return;
+  blend_.emplace(frames);
+  blend_base_ = frames[0]->pixels.data();
+  const Box area = blend_->area();
+  for (Picture& mix : mixes_) {
+    mix = Picture{frames[0], area, store_.AllocatePixels(area.Area())};
+  }
+}

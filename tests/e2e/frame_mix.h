@@ -1,0 +1,25 @@
+// Mixes of the built-in frames as a screen shows them at speed: made exactly in linear light, and
+// told apart again in a capture by fitting each frame's share of it.
+#pragma once
+
+#include <array>
+
+#include "frames/frame_set.h"
+#include "tests/e2e/capture.h"
+
+using MixShares = std::array<double, kFrameCount>;
+
+// The largest difference, in levels of any colour, between a capture of the whole client area and
+// the exact mix of the frames (of the capture's scale) with the shares given, over the picture.
+int LevelsFromMix(const Capture& capture, const MixShares& shares);
+
+// Each frame's share of the picture in a capture of the whole client area: a least-squares fit in
+// linear light over the pixels where the frames differ, negative shares cut to nothing, the rest
+// summing to 1.
+MixShares FitShares(const Capture& capture);
+
+// Where in the cycle a mix lies, 0 up to 18: the circular mean of the frames by their shares.
+double CycleCentre(const MixShares& shares);
+
+// How many frames a mix spans: 1 over the sum of the squared shares.
+double Spread(const MixShares& shares);
