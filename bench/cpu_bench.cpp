@@ -1,5 +1,6 @@
 // CPU while playing: the viewer and the X server, as a share of one core and per tick, beside the
 // same figures for a build whose pause spins.
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -17,8 +18,12 @@ namespace {
 struct Mode {
   const char* name;
   std::function<void(RunningViewer&)> enter;
-  double share_budget;  // percent of a core, viewer alone; 0 for none
+  double share_budget;   // percent of a core, viewer alone; 0 for none
+  bool beside_spinning;  // measured beside the build whose pause spins
 };
+
+// The viewer and the X server together, as a share of a core, at any pointer position.
+constexpr double kTogetherBudget = 6;
 
 struct Sample {
   double viewer_share, server_share, ms_per_tick;
@@ -51,19 +56,36 @@ Sample Measure(const Mode& mode, const std::string& executable) {
 }
 
 std::vector<Mode> Modes() {
+  const auto point_at = [](int px, int py) {
+    return [px, py](RunningViewer& viewer) { PointAtPicturePixel(viewer, px, py); };
+  };
   return {
-      {"starting pause", [](RunningViewer&) {}, 0.5},
+      {"starting pause", [](RunningViewer&) {}, 0.5, true},
       {"scrub mode, pointer still",
        [](RunningViewer& viewer) {
          PointAtPicturePixel(viewer, 256, 192);
          viewer.x.ClickButton(1);
          viewer.x.MovePointer(viewer.window, kBorderWidth + 256, kBorderWidth + 200);
        },
-       5},
-      {"speed mode, pointer at the centre",
-       [](RunningViewer& viewer) { PointAtPicturePixel(viewer, 256, 192); }, 0},
-      {"speed mode, pointer at the top-left",
-       [](RunningViewer& viewer) { PointAtPicturePixel(viewer, 1, 1); }, 0},
+       3, false},
+      {"speed mode, pointer at the top-left corner", point_at(0, 0), 3, true},
+      {"speed mode, pointer at the top edge", point_at(256, 0), 3, false},
+      {"speed mode, pointer at the left edge", point_at(0, 192), 3, false},
+      {"speed mode, pointer at (60, 45)", point_at(60, 45), 3, false},
+      {"speed mode, pointer at the centre", point_at(256, 192), 3, true},
+      {"speed mode, pointer at the bottom-right", point_at(511, 383), 3, false},
+      {"stopped, pointer last at the top edge",
+       [](RunningViewer& viewer) {
+         PointAtPicturePixel(viewer, 256, 2);
+         viewer.Type(XK_slash);
+       },
+       0.5, false},
+      {"minimised, pointer last at the top edge",
+       [](RunningViewer& viewer) {
+         PointAtPicturePixel(viewer, 256, 2);
+         viewer.x.Minimise(viewer.window);
+       },
+       0.5, false},
   };
 }
 
@@ -84,20 +106,34 @@ Section MeasureCpu() {
           "the X "
           "server "
           "(Xvfb), as a share of one core. Ticks are counted by the viewer's event pumps through "
-          "a shared counter, so CPU per tick is (viewer + X server) ÷ ticks. *Spinning* is the "
-          "same program built with the naive pause, a busy loop that reads nothing until the "
-          "time is up; it is built only for this comparison.",
+          "a shared counter (those the viewer accounts for without running them, while nothing "
+          "arrives, too), so CPU per tick is (viewer + X server) ÷ ticks. *Spinning* is the "
+          "same program built with the naive pause, which runs every tick one by one in a busy "
+          "loop that reads nothing until the time is up; it is built only for this comparison. "
+          "*Minimised* is the window unmapped, as a window manager does.",
       {}};
   for (const Mode& mode : Modes()) {
-    std::vector<double> viewer[2], server[2], per_tick[2];
+    std::vector<double> viewer[2], server[2], per_tick[2], together;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-      for (int spinning = 0; spinning < 2; ++spinning) {
+      for (int spinning = 0; spinning < (mode.beside_spinning ? 2 : 1); ++spinning) {
         const Sample sample =
             Measure(mode, spinning ? QOV_SPINNING_EXECUTABLE : QOV_TRACED_EXECUTABLE);
         viewer[spinning].push_back(sample.viewer_share);
         server[spinning].push_back(sample.server_share);
         per_tick[spinning].push_back(sample.ms_per_tick);
+        if (!spinning) together.push_back(sample.viewer_share + sample.server_share);
       }
+    }
+    const std::string name = mode.name;
+    if (!mode.beside_spinning) {
+      const Summary share = Summarize(viewer[0]), both = Summarize(together);
+      section.rows.push_back({name + ": viewer", Share(share),
+                              "≤ " + Fixed(mode.share_budget, 1) + " %",
+                              share.median <= mode.share_budget, ""});
+      section.rows.push_back(
+          {name + ": viewer + X server", Share(both), "≤ " + Fixed(kTogetherBudget, 0) + " %",
+           both.median <= kTogetherBudget, "X server alone: " + Share(Summarize(server[0]))});
+      continue;
     }
     const Summary share = Summarize(viewer[0]), spin = Summarize(viewer[1]);
     const Summary tick = Summarize(per_tick[0]), spin_tick = Summarize(per_tick[1]);
@@ -106,8 +142,11 @@ Section MeasureCpu() {
                             mode.share_budget <= 0 || share.median <= mode.share_budget,
                             "spinning: " + Share(spin) + "; ratio " +
                                 Fixed(spin.median / std::max(share.median, 1e-3), 0) + "×"});
-    section.rows.push_back({std::string(mode.name) + ": X server", Share(Summarize(server[0])), "",
-                            true, "spinning: " + Share(Summarize(server[1]))});
+    const Summary both = Summarize(together);
+    section.rows.push_back({name + ": viewer + X server", Share(both),
+                            "≤ " + Fixed(kTogetherBudget, 0) + " %", both.median <= kTogetherBudget,
+                            "X server alone: " + Share(Summarize(server[0])) +
+                                "; spinning, X server: " + Share(Summarize(server[1]))});
     section.rows.push_back(
         {std::string(mode.name) + ": CPU per tick (viewer + X)",
          WithSpread(tick.median, tick.low, tick.high, 3) + " ms", "≤ 0.3 ms", tick.median <= 0.3,

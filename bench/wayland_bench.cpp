@@ -30,8 +30,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int kStartRuns = 15;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;            // ms per picture, viewer and compositor together
-constexpr double kMemoryBudget = 12;           // MB
+constexpr double kCpuBudget = 0.15;    // ms per picture, viewer and compositor together
+constexpr double kShareBudget = 3;     // % of a core, the viewer alone, anywhere on the picture
+constexpr double kTogetherBudget = 6;  // % of a core, the viewer and sway
+constexpr double kMemoryBudget = 12;   // MB
 constexpr double kScaleTwoMemoryBudget = 24;   // MB, with the detailed frames
 constexpr double kScaleTwoRatioBudget = 0.75;  // of imv's start at scale 1
 
@@ -65,6 +67,8 @@ struct Sample {
   double pss;          // MB: the program's proportional set size plus the compositor's growth in it
   double program_pss;  // MB: the program's proportional set size alone
   double growth;       // MB: the compositor's growth in resident size
+  double program_share;   // % of a core, the program alone
+  double together_share;  // % of a core, the program and the compositor
 };
 
 SwayWindow WaitForWindow(const PrivateCompositor& compositor, pid_t pid) {
@@ -119,6 +123,8 @@ Sample Measure(const Contender& contender) {
   sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
   sample.compositor_share = cpu > 0 ? sway_cpu / cpu : 0;
   sample.pictures_per_second = pictures / seconds;
+  sample.program_share = 100 * (cpu - sway_cpu) / seconds;
+  sample.together_share = 100 * cpu / seconds;
   sample.program_pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss");
   sample.pss = sample.program_pss + MemoryMegabytes(sway, "smaps_rollup", "Pss") - sway_pss_before;
   sample.growth = MemoryMegabytes(sway, "status", "VmRSS") - sway_rss_before;
@@ -195,10 +201,13 @@ Section MeasureWayland() {
   const std::vector<Contender> contenders{
       {"qov, pointer at the bottom-right", QOV_TRACED_EXECUTABLE, {}, std::pair{511, 383}},
       {"qov, pointer at the top-left", QOV_TRACED_EXECUTABLE, {}, std::pair{0, 0}},
+      {"qov, pointer at the top edge", QOV_TRACED_EXECUTABLE, {}, std::pair{256, 0}},
+      {"qov, pointer at the centre", QOV_TRACED_EXECUTABLE, {}, std::pair{256, 192}},
       {"imv (the same JPEG files, 0.04 s slideshow)", kImv, FrameFiles({"-t", "0.04"}), {}}};
   std::vector<Summary> cpu, memory;
+  std::vector<std::size_t> cpu_rows, memory_rows;
   for (const Contender& contender : contenders) {
-    std::vector<double> cpus, shares, pss, rate, growth;
+    std::vector<double> cpus, shares, pss, rate, growth, program_shares, together_shares;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       const Sample sample = Measure(contender);
       cpus.push_back(sample.cpu_per_picture);
@@ -206,17 +215,31 @@ Section MeasureWayland() {
       pss.push_back(sample.pss);
       rate.push_back(sample.pictures_per_second);
       growth.push_back(sample.growth);
+      program_shares.push_back(sample.program_share);
+      together_shares.push_back(sample.together_share);
     }
     cpu.push_back(Summarize(cpus));
     memory.push_back(Summarize(pss));
     const bool qov = contender.pointer.has_value();
     const bool cpu_met = !qov || (cpu.back().median <= kCpuBudget);
     const bool memory_met = !qov || (memory.back().median <= kMemoryBudget);
+    cpu_rows.push_back(rows.size());
     rows.push_back({contender.name + ": CPU per picture (viewer + sway)",
                     WithSpread(cpu.back().median, cpu.back().low, cpu.back().high, 3) + " ms",
                     qov ? "≤ " + Fixed(kCpuBudget, 2) + " ms, below imv" : "", cpu_met,
                     Fixed(Summarize(rate).median, 0) + " pictures/s; sway's part " +
                         Fixed(100 * Summarize(shares).median, 0) + " %"});
+    if (qov) {
+      const Summary alone = Summarize(program_shares), together = Summarize(together_shares);
+      rows.push_back({contender.name + ": viewer's share of a core",
+                      WithSpread(alone.median, alone.low, alone.high, 2) + " %",
+                      "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
+      rows.push_back({contender.name + ": viewer + sway, share of a core",
+                      WithSpread(together.median, together.low, together.high, 2) + " %",
+                      "≤ " + Fixed(kTogetherBudget, 0) + " %", together.median <= kTogetherBudget,
+                      ""});
+    }
+    memory_rows.push_back(rows.size());
     rows.push_back(
         {contender.name + ": memory (PSS of viewer + sway growth)",
          WithSpread(memory.back().median, memory.back().low, memory.back().high, 1) + " MB",
@@ -225,11 +248,10 @@ Section MeasureWayland() {
   }
   // Each qov row also below the reference measured in the same run.
   const std::size_t reference = contenders.size() - 1;
-  const std::size_t first = rows.size() - 2 * contenders.size();
   for (std::size_t at = 0; at < reference; ++at) {
-    rows[first + 2 * at].met = rows[first + 2 * at].met && cpu[at].median < cpu[reference].median;
-    rows[first + 2 * at + 1].met =
-        rows[first + 2 * at + 1].met && memory[at].median < memory[reference].median;
+    rows[cpu_rows[at]].met = rows[cpu_rows[at]].met && cpu[at].median < cpu[reference].median;
+    rows[memory_rows[at]].met =
+        rows[memory_rows[at]].met && memory[at].median < memory[reference].median;
   }
   // qov on an output at scale 2, with the detailed frames.
   const Contender scale_two{

@@ -141,6 +141,11 @@ double CycleCentre(const MixShares& shares) {
   return (turns < 0 ? turns + 1 : turns) * kFrameCount;
 }
 
+double PositionIn(const Capture& capture) {
+  if (const int frame = FrameIn(capture); frame != -1) return frame;
+  return CycleCentre(FitShares(capture));
+}
+
 double Spread(const MixShares& shares) {
   double squares = 0;
   for (const double share : shares) squares += share * share;

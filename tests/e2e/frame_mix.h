@@ -21,5 +21,9 @@ MixShares FitShares(const Capture& capture);
 // Where in the cycle a mix lies, 0 up to 18: the circular mean of the frames by their shares.
 double CycleCentre(const MixShares& shares);
 
+// Where in the cycle a capture of the whole client area lies: the frame it shows exactly, or the
+// centre of the mix it shows.
+double PositionIn(const Capture& capture);
+
 // How many frames a mix spans: 1 over the sum of the squared shares.
 double Spread(const MixShares& shares);

@@ -72,7 +72,11 @@ TEST(MotionE2eTest, AtTheBottomRightEachRefreshMixesNeighboursAndMovesForward) {
       if (ahead > 0.25) ++forward;
       // A grab that missed three refreshes or more sees the mix half a turn on or further, which
       // reads as a large step back: only a small one is a step back.
-      if (ahead < -0.25 && ahead > -5) ++backward;
+      if (ahead < -0.25 && ahead > -5) {
+        ++backward;
+        ADD_FAILURE() << "from " << previous << " back to " << centre << " (spread "
+                      << Spread(shares) << ")";
+      }
     }
     previous = centre;
   }

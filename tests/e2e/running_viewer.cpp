@@ -33,9 +33,7 @@ int RunningViewer::ShownFrame() {
 }
 
 double RunningViewer::ShownPosition() {
-  const Capture capture = x.Grab(window);
-  if (const int frame = FrameIn(capture); frame != -1) return frame;
-  return CycleCentre(FitShares(capture));
+  return PositionIn(x.Grab(window));
 }
 
 bool RunningViewer::WaitForFrame(int frame, std::chrono::milliseconds timeout) {
@@ -61,9 +59,14 @@ Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds tim
   double previous = viewer.ShownPosition();
   while (steps.forward + steps.backward < count && std::chrono::steady_clock::now() < deadline) {
     const double shown = viewer.ShownPosition();
-    // Captures may miss pictures; a change of less than half the cycle shows the direction.
+    // Captures may miss pictures; a change of up to a quarter of the cycle shows the direction,
+    // a larger one (several refreshes missed at speed) could be either.
     const double ahead = std::remainder(shown - previous, kFrameCount);
     if (std::abs(ahead) < 0.25) continue;
+    if (std::abs(ahead) > kFrameCount / 4.0) {
+      previous = shown;
+      continue;
+    }
     (ahead > 0 ? steps.forward : steps.backward) += 1;
     previous = shown;
   }

@@ -337,6 +337,11 @@ std::optional<std::chrono::microseconds> XSession::Ping(Window window,
   }
 }
 
+void XSession::Minimise(Window window) {
+  XUnmapWindow(display_, window);
+  XSync(display_, False);
+}
+
 void XSession::CoverForAMoment(Window window) {
   const XWindowAttributes under = Attributes(window);
   int x = 0, y = 0;

@@ -67,6 +67,9 @@ class XSession {
   // how long the answer took, or nothing after the timeout.
   std::optional<std::chrono::microseconds> Ping(Window window, std::chrono::milliseconds timeout);
 
+  // Takes the window off the screen, as a window manager does when the user minimises it.
+  void Minimise(Window window);
+
   // Covers the window with a white one of another client for a moment, then takes that away.
   void CoverForAMoment(Window window);
 

@@ -75,13 +75,10 @@ TEST_P(WaylandPointerScaleTest, ThePictureLastLogicalPixelGivesTheSamePositionAt
   compositor->SetOutputScale(GetParam());
   WaylandViewer viewer(*compositor);
   PlayQuickly(viewer, *input);
-  int changes = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 1500ms;
-  for (int shown = viewer.ShownFrame(); std::chrono::steady_clock::now() < deadline; ++changes) {
-    shown = viewer.WaitForFrameOtherThan(shown, 1500ms);
-    if (shown == -1) break;
-  }
-  EXPECT_GE(changes, 5) << "the pointer on the last pixel did not speed playback up";
+  const auto start = std::chrono::steady_clock::now();
+  viewer.WaitForChanges(5, 1500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms)
+      << "the pointer on the last pixel did not speed playback up";
 
   int frame = Stop(viewer, *input);
   ASSERT_NE(frame, -1);

@@ -1,12 +1,14 @@
 // The viewer seen through sway's tree and grim.
 #include "tests/e2e/wayland/wayland_viewer.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
 #include "shell/picture_area.h"
 #include "tests/e2e/capture.h"
 #include "tests/e2e/child_environment.h"
+#include "tests/e2e/frame_mix.h"
 #include "tests/e2e/wayland/screenshot.h"
 
 namespace {
@@ -64,9 +66,15 @@ int WaylandViewer::WaitForStableFrame(std::chrono::milliseconds quiet,
 
 void WaylandViewer::WaitForChanges(int count, std::chrono::milliseconds timeout) const {
   const auto deadline = Clock::now() + timeout;
-  for (int shown = ShownFrame(); count > 0 && Clock::now() < deadline; --count) {
-    shown = WaitForFrameOtherThan(
-        shown, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  const auto position = [this] {
+    return PositionIn(Screenshot(compositor, window.x, window.y, window.width, window.height));
+  };
+  double shown = position();
+  while (count > 0 && Clock::now() < deadline) {
+    const double now_shown = position();
+    if (std::abs(std::remainder(now_shown - shown, kFrameCount)) < 0.25) continue;
+    shown = now_shown;
+    --count;
   }
 }
 

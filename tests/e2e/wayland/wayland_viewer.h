@@ -32,7 +32,8 @@ class WaylandViewer {
   int WaitForFrameOtherThan(int frame, std::chrono::milliseconds timeout) const;
   // Polls until the window shows the same frame for `quiet`; returns it, or -1 after the timeout.
   int WaitForStableFrame(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) const;
-  // Polls until the picture changed to another frame `count` times, or the timeout passed.
+  // Polls until the picture moved on in the cycle `count` times (to another frame, or to a mix of
+  // frames centred elsewhere), or the timeout passed.
   void WaitForChanges(int count, std::chrono::milliseconds timeout) const;
 
   // Asks the window to close, as sway's kill command does (xdg_toplevel.close).

@@ -161,8 +161,9 @@ TEST_F(WaylandWindowTest, TwoClicksInTheStartingPauseAreTwoClicksNotADoubleClick
   // Out of scrub mode a move sets the speed and playback runs on; in it, the move would step
   // one frame and stop there.
   PlayQuickly(viewer, *input);
-  EXPECT_NE(viewer.WaitForFrameOtherThan(viewer.ShownFrame(), 500ms), -1)
-      << "playback stopped: one of the clicks was lost";
+  const auto start = Clock::now();
+  viewer.WaitForChanges(3, 1s);
+  EXPECT_LT(Clock::now() - start, 1s) << "playback stopped: one of the clicks was lost";
 }
 
 // Waits until the viewer's log (WAYLAND_DEBUG) holds the text; false after the timeout.

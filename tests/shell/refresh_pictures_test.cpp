@@ -1,0 +1,93 @@
+// The picture each drawing shows: an exact frame after a still moment, a mix at speed, and a mix
+// on screen left standing while the next would look the same.
+#include "shell/refresh_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include "frames/frame_set.h"
+
+namespace {
+
+using Clock = RefreshPictures::Clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+Clock::time_point At(microseconds t) {
+  return Clock::time_point(t);
+}
+
+constexpr microseconds kRefresh{16'667};
+
+class RefreshPicturesTest : public testing::Test {
+ protected:
+  RefreshPicturesTest() {
+    for (std::size_t frame = 0; frame < kFrameCount; ++frame) table[frame] = &frames[frame];
+  }
+
+  // From `start`, a run of ticks of `tick` from `first`, stepping by `step`.
+  void Run(microseconds start, microseconds tick, int first, int step = 1) {
+    pictures.runs().Show({At(start), tick, first, step}, table);
+  }
+
+  // Chooses at `t` over the picture on screen, and draws it.
+  const Picture* Draw(microseconds t) {
+    on_screen = pictures.Choose(At(t), on_screen);
+    pictures.Drawn(At(t));
+    return on_screen;
+  }
+
+  static inline const DecodedFrameSet frames{BuiltInFrameRecords(1), 1};
+  ShownRuns::FrameTable table{};
+  HeapPixelStore store;
+  RefreshPictures pictures{store};
+  const Picture* on_screen = nullptr;
+};
+
+TEST_F(RefreshPicturesTest, AStepAfterAStillMomentShowsTheNewFrameAtOnce) {
+  Run(microseconds(0), milliseconds(1000), 3, 0);
+  EXPECT_EQ(Draw(microseconds(0)), table[3]);
+  Run(milliseconds(500), milliseconds(1000), 4, 0);
+  EXPECT_EQ(Draw(milliseconds(500) + microseconds(1)), table[4]);
+}
+
+TEST_F(RefreshPicturesTest, TicksLongerThanARefreshShowEachFrameWhole) {
+  Run(microseconds(0), milliseconds(20), 0);
+  EXPECT_EQ(Draw(microseconds(0)), table[0]);
+  EXPECT_EQ(Draw(kRefresh), table[0]);
+  EXPECT_EQ(Draw(milliseconds(20) + microseconds(50)), table[1]) << "the new frame at once";
+  EXPECT_EQ(Draw(milliseconds(41)), table[2]);
+}
+
+TEST_F(RefreshPicturesTest, TicksShorterThanARefreshShowTheMixOfTheFramesSinceTheLastDrawing) {
+  Run(microseconds(0), microseconds(1'700), 0);
+  EXPECT_EQ(Draw(microseconds(0)), table[0]);
+  const Picture* first = Draw(kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*first));
+  EXPECT_EQ(first->base, table[0]);
+  const Picture* second = Draw(2 * kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*second));
+  EXPECT_NE(second, first) << "a new mix goes where the one on screen is not";
+  // Ten frames a refresh: the two mixes hold other frames, so their pixels differ.
+  EXPECT_FALSE(std::equal(first->pixels.begin(), first->pixels.end(), second->pixels.begin()));
+}
+
+TEST_F(RefreshPicturesTest, NearTheCornerTheMixOnScreenStandsFromRefreshToRefresh) {
+  Run(microseconds(0), microseconds(2), 0);
+  EXPECT_EQ(Draw(microseconds(0)), table[0]);
+  const Picture* blur = Draw(kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*blur));
+  for (int refresh = 2; refresh < 10; ++refresh) {
+    EXPECT_EQ(Draw(refresh * kRefresh), blur) << "refresh " << refresh;
+  }
+}
+
+TEST_F(RefreshPicturesTest, AStopAtSpeedEndsInTheExactFrame) {
+  Run(microseconds(0), microseconds(2), 0);
+  Draw(microseconds(0));
+  ASSERT_TRUE(pictures.IsMix(*Draw(kRefresh)));
+  Run(microseconds(20'000), milliseconds(1000), 7, 0);
+  EXPECT_TRUE(pictures.IsMix(*Draw(2 * kRefresh))) << "the refresh the stop came in spans both";
+  EXPECT_EQ(Draw(3 * kRefresh), table[7]);
+}
+
+}  // namespace
