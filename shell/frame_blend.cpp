@@ -21,7 +21,7 @@ namespace {
 constexpr int kLinearOne = 32767;
 // A mix's weights are whole numbers adding up to exactly kWeightOne: a weight times a linear value,
 // summed over the frames, still fits 31 bits, and rounding the weights moves no colour by more
-// than a small part of a level.
+// than a small fraction of a level.
 constexpr int kWeightShift = 14;
 constexpr std::uint32_t kWeightOne = 1u << kWeightShift;
 // The longest stretch of a row mixed with one grouping of the frames: short, so that many frames
@@ -32,7 +32,7 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 constexpr int kFrameShift = 24;
 constexpr std::uint32_t kBelowFrame = (1u << kFrameShift) - 1;
 
-using FrameShares = std::array<std::uint32_t, kBlendFrames>;
+using FrameShares = std::array<std::uint32_t, kFrameCount>;
 
 double DecodeSrgb(double encoded) {
   return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
@@ -52,8 +52,6 @@ struct SrgbTables {
   std::array<std::uint32_t, 1 << 16> low_pair;
   // For one colour byte: its linear value.
   std::array<std::uint16_t, 256> linear;
-  // The same in 16-bit lane 2 of 8, to be laid over a low pair's in one instruction.
-  alignas(16) std::array<std::array<std::uint16_t, 8>, 256> third_lane;
   // The level nearest to each linear value.
   std::array<std::uint8_t, kLinearOne + 1> level;
 };
@@ -61,7 +59,6 @@ struct SrgbTables {
 SrgbTables::SrgbTables() {
   for (std::size_t v = 0; v < linear.size(); ++v) {
     linear[v] = static_cast<std::uint16_t>(std::lround(DecodeSrgb(double(v) / 255) * kLinearOne));
-    third_lane[v] = {0, 0, linear[v], 0, 0, 0, 0, 0};
   }
   for (std::size_t pair = 0; pair < low_pair.size(); ++pair) {
     low_pair[pair] = linear[pair & 0xFF] | std::uint32_t{linear[pair >> 8]} << 16;
@@ -86,7 +83,7 @@ const std::uint32_t* PixelAt(const Picture& frame, int x, int y) {
 
 // Where picture position (x, y) of frame `k` is kept: in its own pixels inside its box, in frame
 // 0's outside.
-const std::uint32_t* FramePixelAt(const std::array<const Picture*, kBlendFrames>& frames,
+const std::uint32_t* FramePixelAt(const std::array<const Picture*, kFrameCount>& frames,
                                   std::size_t k, int x, int y) {
   return PixelAt(frames[k]->box.Contains(x, y) ? *frames[k] : *frames[0], x, y);
 }
@@ -98,7 +95,7 @@ bool SameColours(const std::uint32_t* a, const std::uint32_t* b, int count) {
   return true;
 }
 
-Box UnionOfBoxes(const std::array<const Picture*, kBlendFrames>& frames) {
+Box UnionOfBoxes(const std::array<const Picture*, kFrameCount>& frames) {
   int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
   for (std::size_t k = 1; k < frames.size(); ++k) {
     const Box box = frames[k]->Changed();
@@ -114,7 +111,7 @@ Box UnionOfBoxes(const std::array<const Picture*, kBlendFrames>& frames) {
 
 // Where the stretches of a row may start and end: on a grid of kStretchWidth, and at every box's
 // edges, so that each stretch lies inside or outside each box as a whole.
-std::vector<int> StretchCuts(const std::array<const Picture*, kBlendFrames>& frames,
+std::vector<int> StretchCuts(const std::array<const Picture*, kFrameCount>& frames,
                              const Box& area) {
   const int right = area.left + area.width;
   std::vector<int> cuts{area.left, right};
@@ -134,7 +131,7 @@ std::vector<int> StretchCuts(const std::array<const Picture*, kBlendFrames>& fra
 
 // The first and one past the last pixel of `width` where any frame's colour differs from frame
 // 0's; first == end when none does.
-std::pair<int, int> DifferingSpan(const std::array<const std::uint32_t*, kBlendFrames>& rows,
+std::pair<int, int> DifferingSpan(const std::array<const std::uint32_t*, kFrameCount>& rows,
                                   int width) {
   int first = width, end = 0;
   for (int x = 0; x < width; ++x) {
@@ -147,6 +144,12 @@ std::pair<int, int> DifferingSpan(const std::array<const std::uint32_t*, kBlendF
     }
   }
   return {first, end};
+}
+
+void CheckWeights(const FrameWeights& weights) {
+  const bool negative = std::any_of(weights.begin(), weights.end(), [](auto w) { return w < 0; });
+  const bool positive = std::any_of(weights.begin(), weights.end(), [](auto w) { return w > 0; });
+  if (negative || !positive) throw std::invalid_argument("weights: none negative, one positive");
 }
 
 // Each frame's share of kWeightOne, rounded as running totals so that the shares add up exactly:
@@ -170,32 +173,32 @@ FrameShares SharesOf(const FrameWeights& weights) {
 class GroupWeigher {
  public:
   explicit GroupWeigher(const FrameShares& shares) {
-    for (std::size_t part = 0; part < kParts; ++part) {
+    for (std::size_t table = 0; table < kTables; ++table) {
       for (std::uint32_t subset = 1; subset < kSubsets; ++subset) {
-        const std::size_t lowest = part * kPartFrames + std::size_t(std::countr_zero(subset));
-        sums_[part][subset] = sums_[part][subset & (subset - 1)] + shares[lowest];
+        const std::size_t lowest = table * kFramesPerTable + std::size_t(std::countr_zero(subset));
+        sums_[table][subset] = sums_[table][subset & (subset - 1)] + shares[lowest];
       }
     }
   }
 
   std::uint32_t operator()(std::uint32_t frame_bits) const {
     std::uint32_t sum = 0;
-    for (std::size_t part = 0; part < kParts; ++part) {
-      sum += sums_[part][frame_bits >> (part * kPartFrames) & (kSubsets - 1)];
+    for (std::size_t table = 0; table < kTables; ++table) {
+      sum += sums_[table][frame_bits >> (table * kFramesPerTable) & (kSubsets - 1)];
     }
     return sum;
   }
 
  private:
-  static constexpr std::size_t kPartFrames = 6;
-  static constexpr std::size_t kParts = kBlendFrames / kPartFrames;
-  static constexpr std::uint32_t kSubsets = 1u << kPartFrames;
-  std::array<std::array<std::uint32_t, kSubsets>, kParts> sums_{};
+  static constexpr std::size_t kFramesPerTable = 6;
+  static constexpr std::size_t kTables = kFrameCount / kFramesPerTable;
+  static constexpr std::uint32_t kSubsets = 1u << kFramesPerTable;
+  std::array<std::array<std::uint32_t, kSubsets>, kTables> sums_{};
 };
 
 // Where each frame's pixels of one row lie: the address its picture column 0 would have. An
 // address rather than a pointer, as that column may lie outside the frame's pixels.
-using RowAddresses = std::array<std::uintptr_t, kBlendFrames>;
+using RowAddresses = std::array<std::uintptr_t, kFrameCount>;
 
 // What a stretch is mixed from: the frames with weight, and where their rows lie.
 struct StretchSources {
@@ -214,15 +217,13 @@ struct StretchSources {
 
 // A pixel's colours in linear light, in the 16-bit lanes 0, 1 and 2. Its bytes are read as a pair
 // and a single (SSE2 means x86, which keeps the lowest byte first): fewer instructions than taking
-// them apart after one read. The third is laid over with an OR from memory, which on the machines
-// measured mixed a third faster than inserting it as a word.
+// them apart after one read.
 __m128i Linear(const SrgbTables& tables, const std::uint32_t* pixel) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixel);
   std::uint16_t low_bytes;
   std::memcpy(&low_bytes, bytes, sizeof low_bytes);
   const __m128i low = _mm_cvtsi32_si128(static_cast<int>(tables.low_pair[low_bytes]));
-  return _mm_or_si128(
-      low, _mm_load_si128(reinterpret_cast<const __m128i*>(&tables.third_lane[bytes[2]])));
+  return _mm_insert_epi16(low, tables.linear[bytes[2]], 2);
 }
 
 // Two frames' linear colours side by side, so that one multiply-add weighs and adds both.
@@ -239,8 +240,8 @@ __m128i RoundingStart() {
   return _mm_set1_epi32(kWeightOne / 2);
 }
 
-// Writes the colour bytes of the mix over `out`, whose top byte (frame 0's) stays: a byte at a
-// time, which takes fewer instructions than putting the pixel together.
+// Writes the colour bytes of the mix over `out`, whose top byte (frame 0's) stays: a byte at a time
+// in x86's order, which takes fewer instructions than putting the pixel together.
 void Encode(const SrgbTables& tables, __m128i sums, std::uint32_t* out) {
   const __m128i linear = _mm_srli_epi32(sums, kWeightShift);
   auto* bytes = reinterpret_cast<std::uint8_t*>(out);
@@ -331,7 +332,7 @@ void MixStretch(const SrgbTables& tables, const StretchSources& sources, int x, 
 
 }  // namespace
 
-FrameBlend::FrameBlend(const std::array<const Picture*, kBlendFrames>& frames)
+FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
     : frames_(frames), area_(UnionOfBoxes(frames)) {
   for (std::size_t k = 1; k < frames.size(); ++k) {
     if (frames[k]->base != frames[0]) {
@@ -355,7 +356,7 @@ void FrameBlend::FindStretches(int row, const std::vector<int>& cuts,
                                std::map<std::vector<Group>, std::uint32_t>& groupings) {
   const int y = area_.top + row;
   for (std::size_t cut = 0; cut + 1 < cuts.size(); ++cut) {
-    std::array<const std::uint32_t*, kBlendFrames> rows;
+    std::array<const std::uint32_t*, kFrameCount> rows;
     for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = FramePixelAt(frames_, k, cuts[cut], y);
     const auto [first, end] = DifferingSpan(rows, cuts[cut + 1] - cuts[cut]);
     if (first >= end) continue;
@@ -384,9 +385,17 @@ void FrameBlend::FindStretches(int row, const std::vector<int>& cuts,
 
 void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out,
                        int stride) const {
+  CheckWeights(weights);
+  if (area_.empty()) return;
+  const auto rows_apart = static_cast<std::size_t>(stride);
+  if (stride < area_.width ||
+      out.size() <
+          (static_cast<std::size_t>(area_.height) - 1) * rows_apart + std::size_t(area_.width)) {
+    throw std::invalid_argument("no room for the mix");
+  }
   WeighGroups(weights);
   for (int row = 0; row < area_.height; ++row) {
-    MixRow(row, out.subspan(static_cast<std::size_t>(row) * static_cast<std::size_t>(stride),
+    MixRow(row, out.subspan(static_cast<std::size_t>(row) * rows_apart,
                             static_cast<std::size_t>(area_.width)));
   }
 }

@@ -10,11 +10,7 @@
 
 #include "shell/box.h"
 #include "shell/picture.h"
-
-inline constexpr int kBlendFrames = 18;
-
-// How long each frame was current during one refresh interval, in any unit (the caller uses ns).
-using FrameWeights = std::array<std::int64_t, kBlendFrames>;
+#include "shell/tick_run.h"
 
 class FrameBlend {
  public:
@@ -22,7 +18,7 @@ class FrameBlend {
   // frames differ at all and, along short stretches of each row, which of them are the same there,
   // so that a mix reads each different picture once. Throws std::invalid_argument for a frame
   // that is not based on frame 0.
-  explicit FrameBlend(const std::array<const Picture*, kBlendFrames>& frames);
+  explicit FrameBlend(const std::array<const Picture*, kFrameCount>& frames);
 
   // The box (picture coordinates) outside which every frame equals frame 0: the union of the
   // frames' boxes.
@@ -31,38 +27,39 @@ class FrameBlend {
   // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
   // rows of area().width pixels, rows `stride` pixels apart. Colours come within a level of the
   // exact mix; pixels where the frames agree, and a frame with all the weight, come out unchanged;
-  // the top byte of each pixel is frame 0's. Not for two threads at once.
+  // the top byte of each pixel is frame 0's. Throws std::invalid_argument for weights or room that
+  // break those terms. Not for two threads at once.
   void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
 
  private:
-  // Up to kStretchWidth pixels of one row where the frames differ, inside or outside each frame's
-  // box as a whole.
+  // Pixels of one row where the frames differ, at most a few, mixed with one grouping of the
+  // frames; inside or outside each frame's box as a whole.
   struct Stretch {
     std::uint16_t left;      // from the area's left edge
     std::uint16_t width;     // pixels
     std::uint32_t grouping;  // which frames are the same along it
   };
-  // A group of frames that are the same along a stretch: the frame read for all of them in the top
-  // byte, one bit for each of them below.
+  // Frames that are the same along a stretch: the frame read for all of them in the top byte, a
+  // bit for each of them below.
   using Group = std::uint32_t;
-  // The frame read for a group, in the top byte, and the summed weight of the group below.
+  // A group in a mix: the frame read in the top byte, the summed weight of the group below.
   using WeightedFrame = std::uint32_t;
 
-  // Adds the stretches of `row` (from the area's top) between the `cuts`, with their groupings,
-  // each grouping kept once: `groupings` tells the number of those already kept.
+  // Adds the stretches of `row` (from the area's top) between the `cuts`, each grouping kept once:
+  // `groupings` tells the number of each one kept so far.
   void FindStretches(int row, const std::vector<int>& cuts,
                      std::map<std::vector<Group>, std::uint32_t>& groupings);
-  // Fills `weighted_` for a mix of `weights`.
+  // Fills `weighted_` for a mix of `weights`: only the groups with any weight.
   void WeighGroups(const FrameWeights& weights) const;
   void MixRow(int row, std::span<std::uint32_t> out) const;
 
-  std::array<const Picture*, kBlendFrames> frames_;
+  std::array<const Picture*, kFrameCount> frames_;
   Box area_;
-  std::vector<Stretch> stretches_;         // row after row, left to right
-  std::vector<std::uint32_t> row_starts_;  // the first stretch of each row, and one past the last
-  std::vector<Group> groups_;              // the groupings, one after the other
-  std::vector<std::uint32_t> grouping_starts_;  // the first group of each, and one past the last
-  // For the mix being made: the groups of each grouping with any weight, and where each starts.
+  std::vector<Stretch> stretches_;              // row after row, left to right
+  std::vector<std::uint32_t> row_starts_;       // the first stretch of each row, and one past
+  std::vector<Group> groups_;                   // the groupings, one after the other
+  std::vector<std::uint32_t> grouping_starts_;  // the first group of each, and one past
+  // The same for the mix being made.
   mutable std::vector<WeightedFrame> weighted_;
   mutable std::vector<std::uint32_t> weighted_starts_;
 };
