@@ -10,3 +10,4 @@ Section MeasureMemory();
 Section MeasureResponsiveness();
 Section MeasureAgainstReferences();
 Section MeasureWayland();
+Section MeasureBlend();

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                 {"memory", MeasureMemory},
                 {"cpu", MeasureCpu},
                 {"references", MeasureAgainstReferences},
-                {"wayland", MeasureWayland}};
+                {"wayland", MeasureWayland},
+                {"blend", MeasureBlend}};
   try {
     std::vector<Section> sections;
     for (const auto& group : groups) {

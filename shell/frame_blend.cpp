@@ -223,7 +223,7 @@ __m128i Linear(const SrgbTables& tables, const std::uint32_t* pixel) {
   std::uint16_t low_bytes;
   std::memcpy(&low_bytes, bytes, sizeof low_bytes);
   const __m128i low = _mm_cvtsi32_si128(static_cast<int>(tables.low_pair[low_bytes]));
-  return _mm_insert_epi16(low, tables.linear[bytes[2]], 2);
+  return _mm_insert_epi16(low, static_cast<std::int16_t>(tables.linear[bytes[2]]), 2);
 }
 
 // Two frames' linear colours side by side, so that one multiply-add weighs and adds both.
