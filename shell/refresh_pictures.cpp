@@ -17,13 +17,19 @@ std::optional<std::size_t> OnlyFrame(const FrameWeights& weights) {
   return only;
 }
 
-// Whether nothing but `picture` was current for the time in `weights`.
-bool NothingBut(const FrameWeights& weights, const Picture* picture,
-                const ShownRuns::FrameTable& frames) {
+// Whether nothing but `shown` (a frame, or none) was current for the time in `weights`.
+bool NothingBut(const FrameWeights& weights, std::optional<std::size_t> shown) {
   for (std::size_t frame = 0; frame < weights.size(); ++frame) {
-    if (weights[frame] != 0 && frames[frame] != picture) return false;
+    if (weights[frame] != 0 && frame != shown) return false;
   }
   return true;
+}
+
+std::optional<std::size_t> FrameNumber(const Picture* picture,
+                                       const ShownRuns::FrameTable& frames) {
+  const auto found = std::find(frames.begin(), frames.end(), picture);
+  if (found == frames.end()) return std::nullopt;
+  return std::size_t(found - frames.begin());
 }
 
 }  // namespace
@@ -33,15 +39,41 @@ const Picture* RefreshPictures::Choose(Clock::time_point now, const Picture* on_
   const ShownRuns::FrameTable* frames = runs_.frames();
   if (!chosen_ || !frames || !on_screen) return chosen_;
   // The screen kept up until the latest change: a still moment, such as a step, ends at once.
-  if (NothingBut(runs_.Owed(runs_.CurrentSince(now)), on_screen, *frames)) return chosen_;
+  if (NothingBut(runs_.Owed(runs_.CurrentSince(now)), on_screen_frame_)) {
+    if (const auto current = FrameNumber(chosen_, *frames)) {
+      return chosen_ = Whole(*current, *frames, on_screen);
+    }
+    return chosen_;
+  }
   const FrameWeights owed = runs_.Owed(now);
-  if (const auto only = OnlyFrame(owed)) return chosen_ = (*frames)[*only];
+  if (const auto only = OnlyFrame(owed)) return chosen_ = Whole(*only, *frames, on_screen);
   return chosen_ = Mix(owed, *frames, on_screen);
 }
 
 void RefreshPictures::Drawn(Clock::time_point now) {
   runs_.Drawn(now);
-  if (chosen_ && IsMix(*chosen_)) on_screen_shares_ = chosen_shares_;
+  if (!chosen_) return;
+  if (!IsMix(*chosen_)) {
+    const ShownRuns::FrameTable* frames = runs_.frames();
+    on_screen_frame_ = frames ? FrameNumber(chosen_, *frames) : std::nullopt;
+    return;
+  }
+  on_screen_shares_ = chosen_shares_;
+  on_screen_frame_.reset();
+  for (std::size_t frame = 0; frame < chosen_shares_.size(); ++frame) {
+    if (chosen_shares_[frame] == 1) on_screen_frame_ = frame;
+  }
+}
+
+// After a mix, even a frame alone is drawn as a mix, of it alone: where the window draws a mix
+// in one piece and a frame in several (its box over frame 0), the picture on screen then never
+// shows parts of both.
+const Picture* RefreshPictures::Whole(std::size_t frame, const ShownRuns::FrameTable& frames,
+                                      const Picture* on_screen) {
+  if (!on_screen || !IsMix(*on_screen)) return frames[frame];
+  FrameWeights alone{};
+  alone[frame] = 1;
+  return Mix(alone, frames, on_screen);
 }
 
 const Picture* RefreshPictures::Mix(const FrameWeights& weights,
@@ -58,8 +90,8 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
     return on_screen;
   }
   Prepare(frames);
-  Picture& mix = mixes_[next_mix_];
-  next_mix_ = 1 - next_mix_;
+  // Never the one on screen, which an uncovered part of the window is drawn again from.
+  Picture& mix = on_screen == &mixes_[0] ? mixes_[1] : mixes_[0];
   blend_->Blend(
       weights,
       std::span<std::uint32_t>(const_cast<std::uint32_t*>(mix.pixels.data()), mix.pixels.size()),

@@ -27,7 +27,8 @@ class RefreshPictures {
   // The picture to draw now in place of `on_screen` (none before the first drawing); none before
   // anything was shown. Where the screen kept up with every frame until the current one became
   // current, that frame; otherwise the mix of the frames current since the last drawing, or
-  // `on_screen` where it looks like that mix, within about a level of every colour.
+  // `on_screen` where it looks like that mix, within about a level of every colour. After a mix,
+  // a frame alone comes as a mix of that frame alone, exact to the bit.
   const Picture* Choose(Clock::time_point now, const Picture* on_screen);
 
   // The picture last chosen was drawn at `now`.
@@ -48,6 +49,8 @@ class RefreshPictures {
 
   const Picture* Mix(const FrameWeights& weights, const ShownRuns::FrameTable& frames,
                      const Picture* on_screen);
+  const Picture* Whole(std::size_t frame, const ShownRuns::FrameTable& frames,
+                       const Picture* on_screen);
   void Prepare(const ShownRuns::FrameTable& frames);
 
   PixelStore& store_;
@@ -57,6 +60,8 @@ class RefreshPictures {
   std::array<Picture, 2> mixes_{};  // drawn in turn: one on screen while the other is made
   std::size_t next_mix_ = 0;
   Shares on_screen_shares_{};  // of the mix drawn last
-  Shares chosen_shares_{};     // of the mix chosen last, until it is drawn
+  // The frame on screen, alone or as a mix of it alone; none for a mix of several.
+  std::optional<std::size_t> on_screen_frame_;
+  Shares chosen_shares_{};  // of the mix chosen last, until it is drawn
   const Picture* chosen_ = nullptr;
 };

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 
 #include "frames/frame_set.h"
 #include "tests/e2e/capture.h"
 
 using MixShares = std::array<double, kFrameCount>;
+
+// The longest time between two captures of a picture at speed that still tells the direction it
+// moves in: at the fastest speed the tests watch (a tick of 6.7 ms) the picture moves on less than
+// a third of the cycle in that time; a capture that comes later may have missed enough refreshes
+// to be half a turn on, which reads either way.
+inline constexpr std::chrono::milliseconds kStepWatchGap{40};
 
 // The largest difference, in levels of any colour, between a capture of the whole client area and
 // the exact mix of the frames (of the capture's scale) with the shares given, over the picture.

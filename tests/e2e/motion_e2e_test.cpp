@@ -63,25 +63,25 @@ TEST(MotionE2eTest, AtTheBottomRightEachRefreshMixesNeighboursAndMovesForward) {
   // two or three frames on.
   int mixes = 0, forward = 0, backward = 0;
   double previous = -1;
+  auto previous_at = std::chrono::steady_clock::now();
   for (int grab = 0; grab < 40; ++grab) {
     const MixShares shares = FitShares(viewer.x.Grab(viewer.window));
+    const auto at = std::chrono::steady_clock::now();
     if (Spread(shares) > 1.3) ++mixes;
     const double centre = CycleCentre(shares);
-    if (previous >= 0) {
+    if (previous >= 0 && at - previous_at <= kStepWatchGap) {
       const double ahead = std::remainder(centre - previous, kFrameCount);
       if (ahead > 0.25) ++forward;
-      // A grab that missed three refreshes or more sees the mix half a turn on or further, which
-      // reads as a large step back: only a small one is a step back.
-      if (ahead < -0.25 && ahead > -5) {
+      if (ahead < -0.25) {
         ++backward;
-        ADD_FAILURE() << "from " << previous << " back to " << centre << " (spread "
-                      << Spread(shares) << ")";
+        ADD_FAILURE() << "from " << previous << " back to " << centre;
       }
     }
     previous = centre;
+    previous_at = at;
   }
   EXPECT_GE(mixes, 20) << "most refreshes span more than one frame";
-  EXPECT_GE(forward, 10);
+  EXPECT_GE(forward, 8);
   EXPECT_EQ(backward, 0) << forward << " forward";
 }
 

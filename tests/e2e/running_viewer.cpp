@@ -54,21 +54,21 @@ int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
 }
 
 Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
   Steps steps;
   double previous = viewer.ShownPosition();
-  while (steps.forward + steps.backward < count && std::chrono::steady_clock::now() < deadline) {
+  auto previous_at = Clock::now();
+  while (steps.forward + steps.backward < count && Clock::now() < deadline) {
     const double shown = viewer.ShownPosition();
-    // Captures may miss pictures; a change of up to a quarter of the cycle shows the direction,
-    // a larger one (several refreshes missed at speed) could be either.
+    const auto at = Clock::now();
     const double ahead = std::remainder(shown - previous, kFrameCount);
     if (std::abs(ahead) < 0.25) continue;
-    if (std::abs(ahead) > kFrameCount / 4.0) {
-      previous = shown;
-      continue;
-    }
-    (ahead > 0 ? steps.forward : steps.backward) += 1;
+    // At speed a capture that came late may have missed enough pictures to be half a turn on,
+    // which could read either way: only captures close together tell the direction.
+    if (at - previous_at <= kStepWatchGap) (ahead > 0 ? steps.forward : steps.backward) += 1;
     previous = shown;
+    previous_at = at;
   }
   return steps;
 }

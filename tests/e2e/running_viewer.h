@@ -8,6 +8,7 @@
 
 #include "frames/frame_set.h"
 #include "shell/qov.h"
+#include "tests/e2e/frame_mix.h"
 #include "tests/e2e/viewer_process.h"
 #include "tests/e2e/x_session.h"
 
@@ -42,7 +43,8 @@ int WaitForStableFrame(RunningViewer& viewer, std::chrono::milliseconds quiet,
                        std::chrono::milliseconds timeout);
 
 // Captures the window until `count` changes of its place in the cycle were seen (or the timeout
-// passed) and returns how many of those changes went forward and how many backward.
+// passed) and returns how many of those changes went forward and how many backward. Only changes
+// between captures at most kStepWatchGap apart count.
 struct Steps {
   int forward = 0;
   int backward = 0;

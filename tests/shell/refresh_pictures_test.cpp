@@ -36,6 +36,18 @@ class RefreshPicturesTest : public testing::Test {
     return on_screen;
   }
 
+  // Whether the picture shows the frame exactly: the frame itself, or a mix of it alone.
+  bool ShowsExactly(const Picture* picture, std::size_t frame) const {
+    if (picture == table[frame]) return true;
+    if (!picture || !pictures.IsMix(*picture)) return false;
+    for (int y = picture->box.top; y < picture->box.top + picture->box.height; ++y) {
+      for (int x = picture->box.left; x < picture->box.left + picture->box.width; ++x) {
+        if (picture->Rgb(x, y) != frames[frame].Rgb(x, y)) return false;
+      }
+    }
+    return true;
+  }
+
   static inline const DecodedFrameSet frames{BuiltInFrameRecords(1), 1};
   ShownRuns::FrameTable table{};
   HeapPixelStore store;
@@ -69,6 +81,11 @@ TEST_F(RefreshPicturesTest, TicksShorterThanARefreshShowTheMixOfTheFramesSinceTh
   EXPECT_NE(second, first) << "a new mix goes where the one on screen is not";
   // Ten frames a refresh: the two mixes hold other frames, so their pixels differ.
   EXPECT_FALSE(std::equal(first->pixels.begin(), first->pixels.end(), second->pixels.begin()));
+  // Mixes chosen and not drawn (the refresh they waited for did not come) never take the place
+  // of the one on screen.
+  for (const int ms : {38, 40}) {
+    EXPECT_NE(pictures.Choose(At(milliseconds(ms)), on_screen), on_screen) << ms << " ms";
+  }
 }
 
 TEST_F(RefreshPicturesTest, NearTheCornerTheMixOnScreenStandsFromRefreshToRefresh) {
@@ -87,7 +104,13 @@ TEST_F(RefreshPicturesTest, AStopAtSpeedEndsInTheExactFrame) {
   ASSERT_TRUE(pictures.IsMix(*Draw(kRefresh)));
   Run(microseconds(20'000), milliseconds(1000), 7, 0);
   EXPECT_TRUE(pictures.IsMix(*Draw(2 * kRefresh))) << "the refresh the stop came in spans both";
-  EXPECT_EQ(Draw(3 * kRefresh), table[7]);
+  // Drawn in one piece after a mix, as a mix of the frame alone.
+  const Picture* stopped = Draw(3 * kRefresh);
+  EXPECT_TRUE(ShowsExactly(stopped, 7));
+  EXPECT_EQ(Draw(4 * kRefresh), stopped) << "nothing new to draw";
+  // A step after that is a still moment ending: the next frame, exactly and at once.
+  Run(milliseconds(100), milliseconds(1000), 8, 0);
+  EXPECT_TRUE(ShowsExactly(Draw(milliseconds(100) + microseconds(1)), 8));
 }
 
 }  // namespace
