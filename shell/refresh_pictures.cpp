@@ -108,7 +108,14 @@ bool RefreshPictures::LooksAlike(const Shares& a, const Shares& b) {
   return true;
 }
 
-// The blend and the mixes' room are made for the frame set in use, the first time it is mixed.
+void RefreshPictures::Show(const TickRun& run, const ShownRuns::FrameTable& frames) {
+  runs_.Show(run, frames);
+  Prepare(frames);
+}
+
+// The blend and the mixes' room are made for a frame set when it is first shown, so that their
+// cost and memory come with the start (or the change of set), not with the first mix at speed.
+// The mixes start as frame 0, which every page of them holds outside the frames' boxes.
 void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   // The table keeps its pictures when another set is decoded into them: their pixels tell.
   if (blend_ && blend_base_ == frames[0]->pixels.data()) return;
@@ -116,6 +123,13 @@ void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   blend_base_ = frames[0]->pixels.data();
   const Box area = blend_->area();
   for (Picture& mix : mixes_) {
-    mix = Picture{frames[0], area, store_.AllocatePixels(area.Area())};
+    const std::span<std::uint32_t> pixels = store_.AllocatePixels(area.Area());
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x) {
+        pixels[std::size_t(y * area.width + x)] =
+            frames[0]->pixels[std::size_t((area.top + y) * frames[0]->RowStride() + area.left + x)];
+      }
+    }
+    mix = Picture{frames[0], area, pixels};
   }
 }

@@ -20,6 +20,9 @@ class RefreshPictures {
   RefreshPictures(const RefreshPictures&) = delete;
   RefreshPictures& operator=(const RefreshPictures&) = delete;
 
+  // From run.start on, `run` (of pictures in `frames`) is shown; see ShownRuns::Show.
+  void Show(const TickRun& run, const ShownRuns::FrameTable& frames);
+
   // What the window has been given to show.
   ShownRuns& runs() { return runs_; }
   const ShownRuns& runs() const { return runs_; }

@@ -245,7 +245,7 @@ WindowSystem::Clock::time_point WaylandWindowSystem::Now() {
 
 void WaylandWindowSystem::ShowRun(const TickRun& run,
                                   const std::array<const Picture*, kFrameCount>& frames) {
-  pictures_->runs().Show(run, frames);
+  pictures_->Show(run, frames);
 }
 
 void WaylandWindowSystem::ShowChosen(Clock::time_point now) {

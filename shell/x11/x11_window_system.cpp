@@ -201,7 +201,7 @@ void X11WindowSystem::Present(const Picture& picture) {
 
 void X11WindowSystem::ShowRun(const TickRun& run,
                               const std::array<const Picture*, kFrameCount>& frames) {
-  pictures_->runs().Show(run, frames);
+  pictures_->Show(run, frames);
 }
 
 // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
