@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "shell/picture_area.h"
@@ -150,4 +151,25 @@ double Spread(const MixShares& shares) {
   double squares = 0;
   for (const double share : shares) squares += share * share;
   return squares > 0 ? 1 / squares : 0;
+}
+
+PairSteps WatchPairs(const std::function<Capture()>& grab, std::chrono::milliseconds apart,
+                     int wanted, std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  PairSteps steps;
+  for (const auto deadline = Clock::now() + timeout;
+       steps.pairs < wanted && Clock::now() < deadline;) {
+    const Capture first = grab();
+    const auto first_at = Clock::now();
+    std::this_thread::sleep_for(apart);
+    const Capture second = grab();
+    if (Clock::now() - first_at > kStepWatchGap) continue;
+    const MixShares before = FitShares(first), after = FitShares(second);
+    steps.mixes += (Spread(before) > 1.3) + (Spread(after) > 1.3);
+    ++steps.pairs;
+    const double ahead = std::remainder(CycleCentre(after) - CycleCentre(before), kFrameCount);
+    if (ahead > 0.25) ++steps.forward;
+    if (ahead < -0.25) ++steps.backward;
+  }
+  return steps;
 }

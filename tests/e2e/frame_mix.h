@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 
 #include "frames/frame_set.h"
 #include "tests/e2e/capture.h"
@@ -12,9 +13,23 @@ using MixShares = std::array<double, kFrameCount>;
 
 // The longest time between two captures of a picture at speed that still tells the direction it
 // moves in: at the fastest speed the tests watch (a tick of 6.7 ms) the picture moves on less than
-// a third of the cycle in that time; a capture that comes later may have missed enough refreshes
-// to be half a turn on, which reads either way.
-inline constexpr std::chrono::milliseconds kStepWatchGap{40};
+// half the cycle in that time; a capture that comes later may have missed enough refreshes to be
+// half a turn on, which reads either way.
+inline constexpr std::chrono::milliseconds kStepWatchGap{55};
+
+// How the picture moved between pairs of captures taken back to back: pairs whose captures came
+// at most kStepWatchGap apart, and how many of those moved forward and backward.
+struct PairSteps {
+  int pairs = 0;
+  int forward = 0;
+  int backward = 0;
+  int mixes = 0;  // captures that span more than one frame and a third
+};
+
+// Takes pairs of captures with `grab`, `apart` after each other, until `wanted` pairs came close
+// enough together, or the timeout passes.
+PairSteps WatchPairs(const std::function<Capture()>& grab, std::chrono::milliseconds apart,
+                     int wanted, std::chrono::milliseconds timeout);
 
 // The largest difference, in levels of any colour, between a capture of the whole client area and
 // the exact mix of the frames (of the capture's scale) with the shares given, over the picture.

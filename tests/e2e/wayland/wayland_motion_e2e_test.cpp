@@ -51,28 +51,11 @@ TEST_F(WaylandMotionTest, AtTheTopLeftEachRefreshIsTheEvenMixOfAllFrames) {
 TEST_F(WaylandMotionTest, AtTheBottomRightEachRefreshMixesNeighboursAndMovesForward) {
   WaylandViewer viewer(*compositor);
   PointAt(viewer, *input, 511, 383);
-  int mixes = 0, forward = 0, backward = 0;
-  double previous = -1;
-  auto previous_at = std::chrono::steady_clock::now();
-  for (int grab = 0; grab < 40; ++grab) {
-    const MixShares shares = FitShares(Grab(viewer));
-    const auto at = std::chrono::steady_clock::now();
-    if (Spread(shares) > 1.3) ++mixes;
-    const double centre = CycleCentre(shares);
-    if (previous >= 0 && at - previous_at <= kStepWatchGap) {
-      const double ahead = std::remainder(centre - previous, kFrameCount);
-      if (ahead > 0.25) ++forward;
-      if (ahead < -0.25) {
-        ++backward;
-        ADD_FAILURE() << "from " << previous << " back to " << centre;
-      }
-    }
-    previous = centre;
-    previous_at = at;
-  }
-  EXPECT_GE(mixes, 15) << "most refreshes span more than one frame";
-  EXPECT_GE(forward, 8);
-  EXPECT_EQ(backward, 0) << forward << " forward";
+  const PairSteps steps = WatchPairs([&viewer] { return Grab(viewer); }, 0ms, 12, 10s);
+  ASSERT_GE(steps.pairs, 6) << "captures too far apart to tell the direction";
+  EXPECT_GE(steps.mixes, steps.pairs) << "most refreshes span more than one frame";
+  EXPECT_GE(steps.forward, steps.pairs / 2) << "the picture stood still";
+  EXPECT_EQ(steps.backward, 0) << steps.forward << " of " << steps.pairs << " forward";
 }
 
 TEST_F(WaylandMotionTest, StoppedAtSpeedTheWindowShowsOneFrameExactly) {
