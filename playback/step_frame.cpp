@@ -35,11 +35,11 @@ void QOV::StepFrame() {
     m = 0;
     n = Stopped;
   }
-  if (n != Stopped && m == 0) l = Advance(l, n);
-  if (m == 1) l = Advance(l, 17);
+  l = Advance(l, SteadyStep());
 }
 
-// With no command pending, only the last two rules act, the same way every tick.
+// The last two rules, which alone act on a tick with no command pending, the same way every tick:
+// a running n steps forward unless the reverse flag is set, the reverse flag steps back.
 int QOV::SteadyStep() const {
   int step = 0;
   if (n != Stopped && m == 0) step += n;

@@ -25,13 +25,6 @@ bool NothingBut(const FrameWeights& weights, std::optional<std::size_t> shown) {
   return true;
 }
 
-std::optional<std::size_t> FrameNumber(const Picture* picture,
-                                       const ShownRuns::FrameTable& frames) {
-  const auto found = std::find(frames.begin(), frames.end(), picture);
-  if (found == frames.end()) return std::nullopt;
-  return std::size_t(found - frames.begin());
-}
-
 }  // namespace
 
 const Picture* RefreshPictures::Choose(Clock::time_point now, const Picture* on_screen) {
@@ -40,7 +33,7 @@ const Picture* RefreshPictures::Choose(Clock::time_point now, const Picture* on_
   if (!chosen_ || !frames || !on_screen) return chosen_;
   // The screen kept up until the latest change: a still moment, such as a step, ends at once.
   if (NothingBut(runs_.Owed(runs_.CurrentSince(now)), on_screen_frame_)) {
-    if (const auto current = FrameNumber(chosen_, *frames)) {
+    if (const auto current = runs_.FrameNumber(chosen_)) {
       return chosen_ = Whole(*current, *frames, on_screen);
     }
     return chosen_;
@@ -54,8 +47,7 @@ void RefreshPictures::Drawn(Clock::time_point now) {
   runs_.Drawn(now);
   if (!chosen_) return;
   if (!IsMix(*chosen_)) {
-    const ShownRuns::FrameTable* frames = runs_.frames();
-    on_screen_frame_ = frames ? FrameNumber(chosen_, *frames) : std::nullopt;
+    on_screen_frame_ = runs_.FrameNumber(chosen_);
     return;
   }
   on_screen_shares_ = chosen_shares_;
@@ -99,6 +91,13 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
   return &mix;
 }
 
+RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point now,
+                                                             const Picture* on_screen,
+                                                             Clock::duration refresh) const {
+  if (on_screen && IsMix(*on_screen)) return now + refresh;
+  return runs_.NextChangeAfter(now);
+}
+
 bool RefreshPictures::LooksAlike(const Shares& a, const Shares& b) {
   for (std::size_t frame = 0; frame < a.size(); ++frame) {
     if (std::abs(a[frame] - b[frame]) > std::max(a[frame], b[frame]) / 128 + 1.0 / 65536) {
@@ -125,10 +124,9 @@ void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   for (Picture& mix : mixes_) {
     const std::span<std::uint32_t> pixels = store_.AllocatePixels(area.Area());
     for (int y = 0; y < area.height; ++y) {
-      for (int x = 0; x < area.width; ++x) {
-        pixels[std::size_t(y * area.width + x)] =
-            frames[0]->pixels[std::size_t((area.top + y) * frames[0]->RowStride() + area.left + x)];
-      }
+      const auto row = std::size_t((area.top + y) * frames[0]->RowStride() + area.left);
+      std::copy_n(frames[0]->pixels.begin() + std::ptrdiff_t(row), area.width,
+                  pixels.begin() + y * area.width);
     }
     mix = Picture{frames[0], area, pixels};
   }

@@ -37,6 +37,13 @@ class RefreshPictures {
   // The picture last chosen was drawn at `now`.
   void Drawn(Clock::time_point now);
 
+  // When the picture to draw should next be looked at, with `on_screen` drawn and nothing
+  // waiting: a mix on screen stands while the next refresh's would look the same, so it is looked
+  // at again a refresh on, rather than at every frame the run shows meanwhile; a frame when the
+  // next one becomes current.
+  Clock::time_point NextLook(Clock::time_point now, const Picture* on_screen,
+                             Clock::duration refresh) const;
+
   // Whether `picture` is one of the mixes, whose pixels change from one drawing to the next.
   bool IsMix(const Picture& picture) const {
     return &picture == &mixes_[0] || &picture == &mixes_[1];
@@ -61,8 +68,7 @@ class RefreshPictures {
   std::optional<FrameBlend> blend_;
   const std::uint32_t* blend_base_ = nullptr;  // frame 0's pixels in the set the blend was made for
   std::array<Picture, 2> mixes_{};  // drawn in turn: one on screen while the other is made
-  std::size_t next_mix_ = 0;
-  Shares on_screen_shares_{};  // of the mix drawn last
+  Shares on_screen_shares_{};       // of the mix drawn last
   // The frame on screen, alone or as a mix of it alone; none for a mix of several.
   std::optional<std::size_t> on_screen_frame_;
   Shares chosen_shares_{};  // of the mix chosen last, until it is drawn

@@ -19,13 +19,17 @@ void ShownRuns::Show(const TickRun& run, const FrameTable& frames) {
   still_ = nullptr;
 }
 
+std::optional<std::size_t> ShownRuns::FrameNumber(const Picture* picture) const {
+  if (!frames_) return std::nullopt;
+  const auto found = std::find(frames_->begin(), frames_->end(), picture);
+  if (found == frames_->end()) return std::nullopt;
+  return std::size_t(found - frames_->begin());
+}
+
 void ShownRuns::ShowStill(const Picture& picture, Clock::time_point t) {
-  if (frames_) {
-    const auto frame = std::find(frames_->begin(), frames_->end(), &picture);
-    if (frame != frames_->end()) {
-      Show(Still(static_cast<int>(frame - frames_->begin()), t), *frames_);
-      return;
-    }
+  if (const auto frame = FrameNumber(&picture)) {
+    Show(Still(static_cast<int>(*frame), t), *frames_);
+    return;
   }
   if (run_) AddExposure(*run_, drawn_at_, t, owed_);
   run_.reset();

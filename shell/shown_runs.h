@@ -31,6 +31,9 @@ class ShownRuns {
   // The next moment after `t` at which another picture becomes current; the end of time if none.
   Clock::time_point NextChangeAfter(Clock::time_point t) const;
 
+  // Which frame of the latest table `picture` is; none for another picture, or before any run.
+  std::optional<std::size_t> FrameNumber(const Picture* picture) const;
+
   // The table of the latest run; nothing before the first run.
   const FrameTable* frames() const { return frames_ ? &*frames_ : nullptr; }
 

@@ -33,6 +33,8 @@ std::string CompositorName() {
   return name ? name : "";
 }
 
+constexpr auto kAssumedRefresh = std::chrono::nanoseconds(16'666'667);
+
 // Answers the compositor's liveness check at once, even in the middle of a pause.
 const xdg_wm_base_listener kShellListener = {
     .ping = [](void*, xdg_wm_base* shell,
@@ -258,17 +260,6 @@ void WaylandWindowSystem::ShowChosen(Clock::time_point now) {
   Flush();
 }
 
-// A mix on screen stands while the next refresh's would look the same; it is looked at again a
-// refresh on (60 a second: the compositor's own word comes only with a new picture), rather than
-// at every frame the run shows meanwhile.
-WindowSystem::Clock::time_point WaylandWindowSystem::NextLook(Clock::time_point now) const {
-  constexpr auto kRefresh = std::chrono::nanoseconds(16'666'667);
-  if (const Picture* shown = canvas_->shown(); shown && pictures_->IsMix(*shown)) {
-    return now + kRefresh;
-  }
-  return pictures_->runs().NextChangeAfter(now);
-}
-
 WindowSystem::Clock::time_point WaylandWindowSystem::WaitForInput() {
   Wait(Clock::time_point::max(), /*until_input=*/true);
   return Clock::now();
@@ -289,7 +280,11 @@ void WaylandWindowSystem::Wait(Clock::time_point deadline, bool until_input) {
     if (until_input && (!calls_.empty() || ScaleChangePending())) return;
     if (now >= deadline) return;
     auto wake = std::min(deadline, input_.NextRepeat().value_or(deadline));
-    if (canvas_->ready()) wake = std::min(wake, NextLook(now));
+    // The compositor's word comes only with a new picture: while none is needed, the viewer's own
+    // clock stands in for its refreshes, at 60 a second.
+    if (canvas_->ready()) {
+      wake = std::min(wake, pictures_->NextLook(now, canvas_->shown(), kAssumedRefresh));
+    }
     ReadEvents(wake == Clock::time_point::max() ? std::nullopt : std::optional(wake));
   }
 }

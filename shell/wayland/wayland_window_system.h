@@ -78,8 +78,6 @@ class WaylandWindowSystem final : public WindowSystem {
   void Wait(Clock::time_point deadline, bool until_input);
   // Hands the compositor the picture to show now, where it is ready for one.
   void ShowChosen(Clock::time_point now);
-  // When to look again at what to show, while the compositor is ready for a picture.
-  Clock::time_point NextLook(Clock::time_point now) const;
   // Reads what the compositor has sent, waiting for it until `until` (for ever where none is
   // given). Its events are taken at once: the window's own duties are done and input joins the
   // handler calls.

@@ -207,10 +207,12 @@ void X11WindowSystem::ShowRun(const TickRun& run,
 // Frames never change, so a stopped animation costs no drawing at all; and a screen shows one
 // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
 // takes its place. A window nobody can see draws nothing.
-void X11WindowSystem::OfferCurrent(Clock::time_point now) {
+void X11WindowSystem::OfferCurrent(Clock::time_point now, bool at_refresh) {
   if (Hidden()) return;
-  const Picture* picture = pacer_.MayDrawNow(now) ? pictures_->Choose(now, pacer_.shown())
-                                                  : pictures_->runs().PictureAt(now);
+  // Only a picture about to be drawn is chosen (and mixed); one that waits is chosen when drawn.
+  const Picture* picture = at_refresh || pacer_.MayDrawNow(now)
+                               ? pictures_->Choose(now, pacer_.shown())
+                               : pictures_->runs().PictureAt(now);
   if (picture) Draw(pacer_.Offer(*picture, now));
 }
 
@@ -276,11 +278,7 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
   if (refreshed) {
     // The picture drawn at the refresh is chosen then.
     const auto now = Clock::now();
-    if (!Hidden()) {
-      if (const Picture* picture = pictures_->Choose(now, pacer_.shown())) {
-        Draw(pacer_.Offer(*picture, now));
-      }
-    }
+    OfferCurrent(now, /*at_refresh=*/true);
     Draw(pacer_.Refreshed(now));
   }
   ThrowIfConnectionLost();
@@ -430,12 +428,7 @@ void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
 WindowSystem::Clock::time_point X11WindowSystem::NextDrawing(Clock::time_point now) const {
   if (const auto due = pacer_.DueAt()) return *due;
   if (Hidden()) return Clock::time_point::max();
-  // A mix on screen stands while the next refresh's would look the same; it is looked at again a
-  // refresh on, rather than at every frame the run shows meanwhile.
-  if (const Picture* shown = pacer_.shown(); shown && pictures_->IsMix(*shown)) {
-    return now + pacer_.interval();
-  }
-  return pictures_->runs().NextChangeAfter(now);
+  return pictures_->NextLook(now, pacer_.shown(), pacer_.interval());
 }
 
 void X11WindowSystem::End() {

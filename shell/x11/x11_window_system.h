@@ -60,7 +60,8 @@ class X11WindowSystem final : public WindowSystem {
   void Draw(const std::optional<RefreshPacer::Drawing>& drawing);
   // Offers the picture to draw now, where the window can be seen; with a drawing made since the
   // last refresh, it waits for the next, and which picture it is is chosen then.
-  void OfferCurrent(Clock::time_point now);
+  // `at_refresh`: word of a refresh has come, which draws the picture offered.
+  void OfferCurrent(Clock::time_point now, bool at_refresh = false);
   bool Hidden() const { return !mapped_ || obscured_; }
   // Sleeps on the connection until the deadline, or where `until_input` until input waits for the
   // pump, doing the window's duties and drawing the pictures as the refreshes come.

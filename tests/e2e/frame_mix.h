@@ -31,6 +31,13 @@ struct PairSteps {
 PairSteps WatchPairs(const std::function<Capture()>& grab, std::chrono::milliseconds apart,
                      int wanted, std::chrono::milliseconds timeout);
 
+// Every frame for as long: what a refresh spanning many turns of the cycle shows.
+inline constexpr MixShares kEvenMix = [] {
+  MixShares shares{};
+  for (double& share : shares) share = 1.0 / kFrameCount;
+  return shares;
+}();
+
 // The largest difference, in levels of any colour, between a capture of the whole client area and
 // the exact mix of the frames (of the capture's scale) with the shares given, over the picture.
 int LevelsFromMix(const Capture& capture, const MixShares& shares);

@@ -15,12 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr MixShares kEvenMix = [] {
-  MixShares shares{};
-  for (double& share : shares) share = 1.0 / kFrameCount;
-  return shares;
-}();
-
 // Puts the pointer on the picture's pixel and waits out the starting one-second pause, after
 // which the speed it sets applies.
 void PointAt(RunningViewer& viewer, int px, int py) {

@@ -14,12 +14,6 @@ namespace {
 
 using WaylandMotionTest = WaylandWindowTest;
 
-constexpr MixShares kEvenMix = [] {
-  MixShares shares{};
-  for (double& share : shares) share = 1.0 / kFrameCount;
-  return shares;
-}();
-
 Capture Grab(const WaylandViewer& viewer) {
   const SwayWindow& window = viewer.window;
   return Screenshot(viewer.compositor, window.x, window.y, window.width, window.height);
