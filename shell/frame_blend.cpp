@@ -426,9 +426,6 @@ void FrameBlend::MixRow(int row, std::span<std::uint32_t> out) const {
     rows[k] = reinterpret_cast<std::uintptr_t>(frame.pixels.data()) +
               sizeof(std::uint32_t) * static_cast<std::uintptr_t>(column_zero);
   }
-  // Frame 0's row first, at once, then the stretches over it: cheaper than copying the pieces
-  // between them one by one, and it leaves the top bytes in place.
-  std::copy_n(PixelAt(*frames_[0], area_.left, y), area_.width, out.begin());
   for (std::uint32_t s = row_starts_[static_cast<std::size_t>(row)];
        s < row_starts_[static_cast<std::size_t>(row) + 1]; ++s) {
     const Stretch& stretch = stretches_[s];

@@ -25,10 +25,10 @@ class FrameBlend {
   Box area() const { return area_; }
 
   // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
-  // rows of area().width pixels, rows `stride` pixels apart. Colours come within a level of the
-  // exact mix; pixels where the frames agree, and a frame with all the weight, come out unchanged;
-  // the top byte of each pixel is frame 0's. Throws std::invalid_argument for weights or room that
-  // break those terms. Not for two threads at once.
+  // rows of area().width pixels, rows `stride` pixels apart, which already hold frame 0 there or an
+  // earlier mix. Only the colours of pixels where the frames differ are written, within a level of
+  // the exact mix; a frame with all the weight comes out unchanged. Throws std::invalid_argument
+  // for weights or room that break those terms. Not for two threads at once.
   void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
 
  private:

@@ -70,13 +70,22 @@ int LargestLevelDifference(std::uint32_t a, std::uint32_t b) {
   return largest;
 }
 
-// The mix of `weights` as Blend writes it, into rows two pixels wider than the area whose extra
-// pixels are marked.
+// A mix made before the one under test, so that every pixel the new one needs is seen written.
+const FrameWeights kEarlierMix = {0, 0, 0, 0, 0, 3'000'000, 0, 0, 0, 0, 0, 9'000'000};
+
+// The mix of `weights` as Blend writes it over an earlier mix, in rows two pixels wider than the
+// area whose extra pixels are marked.
 struct Mixed {
-  Mixed(const FrameBlend& blend, const FrameWeights& weights)
+  Mixed(const FrameTable& frames, const FrameBlend& blend, const FrameWeights& weights)
       : area(blend.area()),
         stride(area.width + 2),
         pixels(area.Area() + 2 * std::size_t(area.height), kGapMark) {
+    const Picture& first = *frames[0];  // whole
+    for (int y = 0; y < area.height; ++y) {
+      std::copy_n(&first.pixels[std::size_t((area.top + y) * first.RowStride() + area.left)],
+                  area.width, &pixels[std::size_t(y * stride)]);
+    }
+    blend.Blend(kEarlierMix, pixels, stride);
     blend.Blend(weights, pixels, stride);
   }
 
@@ -101,7 +110,7 @@ struct Mixed {
 // frame 0's top byte everywhere, nothing written between the rows.
 void ExpectNearExactMix(const FrameTable& frames, const FrameBlend& blend,
                         const FrameWeights& weights) {
-  const Mixed mixed(blend, weights);
+  const Mixed mixed(frames, blend, weights);
   int worst = 0, changed_where_agreed = 0, other_top_bytes = 0;
   for (int y = mixed.area.top; y < mixed.area.top + mixed.area.height; ++y) {
     for (int x = mixed.area.left; x < mixed.area.left + mixed.area.width; ++x) {
@@ -127,7 +136,7 @@ void ExpectNearExactMix(const FrameTable& frames, const FrameBlend& blend,
 void ExpectExactlyFrame(const FrameTable& frames, const FrameBlend& blend, std::size_t frame) {
   FrameWeights weights{};
   weights[frame] = 16'666'667;
-  const Mixed mixed(blend, weights);
+  const Mixed mixed(frames, blend, weights);
   int different = 0;
   for (int y = mixed.area.top; y < mixed.area.top + mixed.area.height; ++y) {
     for (int x = mixed.area.left; x < mixed.area.left + mixed.area.width; ++x) {
