@@ -20,17 +20,24 @@ constexpr int kRefreshedRuns = 120;  // one a refresh
 constexpr auto kRefresh = std::chrono::microseconds(16'667);
 // The median of one mix a refresh, at each scale.
 constexpr double kBudgetMs[] = {0, 0.5, 2.0};
-constexpr std::int64_t kFrameTime = 1'000'000;  // ns each frame is current, when whole
+constexpr std::int64_t kFrameTime = 1'000'000;      // ns each frame is current, when whole
+constexpr std::int64_t kTickAtTheTopLeft = 86'000;  // ns, with the pointer at (60, 45)
 
 struct Mix {
   const char* name;
   FrameWeights weights;
 };
 
-// Every frame for as long; ten in a row, the first and last for a share of their time; three.
+// Every frame for as long; many turns of the cycle, with seven frames a tick short of the others
+// (as near the top-left corner); ten in a row, the first and last for a share of their time;
+// three.
 std::vector<Mix> Mixes() {
   Mix all{"all 18 even", {}};
   all.weights.fill(kFrameTime);
+  Mix turns{"many turns, 7 frames a tick short", {}};
+  turns.weights.fill(11 * kTickAtTheTopLeft);
+  for (std::size_t frame = 11; frame < 18; ++frame) turns.weights[frame] = 10 * kTickAtTheTopLeft;
+  turns.weights[11] += kTickAtTheTopLeft / 3;
   Mix ten{"10 in a row", {}};
   for (std::size_t frame = 4; frame < 14; ++frame) ten.weights[frame] = kFrameTime;
   ten.weights[4] = kFrameTime * 3 / 10;
@@ -39,7 +46,7 @@ std::vector<Mix> Mixes() {
   three.weights[8] = kFrameTime * 4 / 10;
   three.weights[9] = kFrameTime;
   three.weights[10] = kFrameTime * 6 / 10;
-  return {all, ten, three};
+  return {all, turns, ten, three};
 }
 
 double MillisecondsSince(Clock::time_point start) {
@@ -96,7 +103,8 @@ Section MeasureBlend() {
               " mixes 16.7 ms apart, as the viewer makes them at speed (the caches and the "
               "processor's clock as an idle pause leaves them), and " +
               std::to_string(kRuns) +
-              " one after another. The mixes: every frame for as long (the top-left corner), "
-              "ten in a row (the middle), three (the bottom-right).",
+              " one after another. The mixes: every frame for as long (the top-left corner), many "
+              "turns with seven frames a tick short (near it, at (60, 45)), ten in a row (the "
+              "middle), three (the bottom-right).",
           rows};
 }

@@ -31,8 +31,13 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 // Groups and weighted frames keep a frame number in their top byte, and bits or a weight below.
 constexpr int kFrameShift = 24;
 constexpr std::uint32_t kBelowFrame = (1u << kFrameShift) - 1;
+// The even mix of all the frames is read as one more frame, after them.
+constexpr std::size_t kEvenMix = kFrameCount;
+// What reading the even mix costs, in frames: it is never the same as any frame, so it is read
+// where two or three frames alike are read once.
+constexpr int kEvenMixCost = 2;
 
-using FrameShares = std::array<std::uint32_t, kFrameCount>;
+static_assert(kEvenMix + 1 == std::tuple_size_v<FrameBlend::Shares>);
 
 double DecodeSrgb(double encoded) {
   return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
@@ -152,27 +157,51 @@ void CheckWeights(const FrameWeights& weights) {
   if (negative || !positive) throw std::invalid_argument("weights: none negative, one positive");
 }
 
-// Each frame's share of kWeightOne, rounded as running totals so that the shares add up exactly:
-// a frame with all the weight gets all of kWeightOne.
-FrameShares SharesOf(const FrameWeights& weights) {
+// The weight to take from every frame and give to the even mix of them all instead: the weight
+// most frames have, where that leaves fewer pictures to read; otherwise none. Many turns of the
+// cycle in one refresh give every frame nearly the same time, and then the even mix and a few
+// frames make the mix where all of them would. The shares stay small enough that sums of them
+// times linear values fit 31 bits.
+std::int64_t EvenMixWeight(const FrameWeights& weights) {
+  std::int64_t total = 0;
+  for (const std::int64_t weight : weights) total += weight;
+  const auto frames_without = [&](std::int64_t weight) {
+    return std::count_if(weights.begin(), weights.end(), [&](auto w) { return w != weight; });
+  };
+  std::int64_t best = 0;
+  for (const std::int64_t weight : weights) {
+    if (frames_without(weight) + kEvenMixCost >= frames_without(best)) continue;
+    std::int64_t apart = 0;
+    for (const std::int64_t w : weights) apart += std::abs(w - weight);
+    if (std::int64_t{kFrameCount} * weight + apart <= 3 * total) best = weight;
+  }
+  return best;
+}
+
+// The shares of `weights`, the even mix taking `even_weight` from every frame; rounded as running
+// totals so that they add up exactly: a frame with all the weight gets all of kWeightOne.
+FrameBlend::Shares SharesOf(const FrameWeights& weights, std::int64_t even_weight) {
   double total = 0;
   for (const std::int64_t weight : weights) total += double(weight);
-  FrameShares shares{};
+  FrameBlend::Shares shares{};
   double running = 0;
   long long given = 0;
-  for (std::size_t k = 0; k < weights.size(); ++k) {
-    running += double(weights[k]);
+  const auto share_of = [&](std::int64_t weight) {
+    running += double(weight);
     const long long upto = std::llround(running / total * kWeightOne);
-    shares[k] = static_cast<std::uint32_t>(upto - given);
+    const auto share = static_cast<std::int32_t>(upto - given);
     given = upto;
-  }
+    return share;
+  };
+  for (std::size_t k = 0; k < weights.size(); ++k) shares[k] = share_of(weights[k] - even_weight);
+  shares[kEvenMix] = share_of(std::int64_t{kFrameCount} * even_weight);
   return shares;
 }
 
 // The summed share of any set of frames, from the sums of every subset of six frames at a time.
 class GroupWeigher {
  public:
-  explicit GroupWeigher(const FrameShares& shares) {
+  explicit GroupWeigher(const FrameBlend::Shares& shares) {
     for (std::size_t table = 0; table < kTables; ++table) {
       for (std::uint32_t subset = 1; subset < kSubsets; ++subset) {
         const std::size_t lowest = table * kFramesPerTable + std::size_t(std::countr_zero(subset));
@@ -181,8 +210,8 @@ class GroupWeigher {
     }
   }
 
-  std::uint32_t operator()(std::uint32_t frame_bits) const {
-    std::uint32_t sum = 0;
+  std::int32_t operator()(std::uint32_t frame_bits) const {
+    std::int32_t sum = 0;
     for (std::size_t table = 0; table < kTables; ++table) {
       sum += sums_[table][frame_bits >> (table * kFramesPerTable) & (kSubsets - 1)];
     }
@@ -193,12 +222,12 @@ class GroupWeigher {
   static constexpr std::size_t kFramesPerTable = 6;
   static constexpr std::size_t kTables = kFrameCount / kFramesPerTable;
   static constexpr std::uint32_t kSubsets = 1u << kFramesPerTable;
-  std::array<std::array<std::uint32_t, kSubsets>, kTables> sums_{};
+  std::array<std::array<std::int32_t, kSubsets>, kTables> sums_{};
 };
 
-// Where each frame's pixels of one row lie: the address its picture column 0 would have. An
-// address rather than a pointer, as that column may lie outside the frame's pixels.
-using RowAddresses = std::array<std::uintptr_t, kFrameCount>;
+// Where each frame's pixels of one row lie, and the even mix's: the address its picture column 0
+// would have. An address rather than a pointer, as that column may lie outside the pixels.
+using RowAddresses = std::array<std::uintptr_t, kFrameCount + 1>;
 
 // What a stretch is mixed from: the frames with weight, and where their rows lie.
 struct StretchSources {
@@ -210,7 +239,8 @@ struct StretchSources {
     const std::uintptr_t row = rows[frames[i] >> kFrameShift];
     return reinterpret_cast<const std::uint32_t*>(row + sizeof(std::uint32_t) * std::uintptr_t(x));
   }
-  std::uint32_t WeightOf(int i) const { return frames[i] & kBelowFrame; }
+  // A signed 16-bit share.
+  std::int16_t WeightOf(int i) const { return static_cast<std::int16_t>(frames[i] & 0xFFFF); }
 };
 
 #if defined(__SSE2__)
@@ -231,8 +261,8 @@ __m128i Weighed(__m128i a, __m128i b, __m128i weights) {
   return _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights);
 }
 
-__m128i PairWeights(std::uint32_t a, std::uint32_t b) {
-  return _mm_set1_epi32(static_cast<int>(a | b << 16));
+__m128i PairWeights(std::int16_t a, std::int16_t b) {
+  return _mm_set1_epi32(static_cast<int>(std::uint16_t(a) | std::uint32_t{std::uint16_t(b)} << 16));
 }
 
 // Sums that start at half a weight unit, so that shifting them rounds to the nearest.
@@ -242,12 +272,15 @@ __m128i RoundingStart() {
 
 // Writes the colour bytes of the mix over `out`, whose top byte (frame 0's) stays: a byte at a time
 // in x86's order, which takes fewer instructions than putting the pixel together.
+// The sums may fall a little outside black and white where the even mix stands in for frames: they
+// are held to them, by the signed saturation of packing to 16 bits and a floor of zero.
 void Encode(const SrgbTables& tables, __m128i sums, std::uint32_t* out) {
-  const __m128i linear = _mm_srli_epi32(sums, kWeightShift);
+  const __m128i wide = _mm_srai_epi32(sums, kWeightShift);
+  const __m128i linear = _mm_max_epi16(_mm_packs_epi32(wide, wide), _mm_setzero_si128());
   auto* bytes = reinterpret_cast<std::uint8_t*>(out);
-  bytes[0] = tables.level[static_cast<std::uint32_t>(_mm_cvtsi128_si32(linear))];
-  bytes[1] = tables.level[static_cast<std::uint32_t>(_mm_extract_epi16(linear, 2))];
-  bytes[2] = tables.level[static_cast<std::uint32_t>(_mm_extract_epi16(linear, 4))];
+  bytes[0] = tables.level[static_cast<std::uint32_t>(_mm_cvtsi128_si32(linear) & 0xFFFF)];
+  bytes[1] = tables.level[static_cast<std::uint32_t>(_mm_extract_epi16(linear, 1))];
+  bytes[2] = tables.level[static_cast<std::uint32_t>(_mm_extract_epi16(linear, 2))];
 }
 
 // A whole stretch: frame after frame, the sums of its pixels kept in registers (all of them: a
@@ -317,12 +350,13 @@ void MixStretch(const SrgbTables& tables, const StretchSources& sources, int x, 
   for (int p = 0; p < width; ++p) {
     std::uint32_t mixed = out[p] & ~kColourBits;
     for (int shift = 0; shift < 24; shift += 8) {
-      std::uint32_t sum = 0;
+      std::int32_t sum = kWeightOne / 2;
       for (int i = 0; i < sources.count; ++i) {
         const std::uint32_t byte = sources.PixelsOf(i, x + p)[0] >> shift & 0xFF;
         sum += sources.WeightOf(i) * tables.linear[byte];
       }
-      mixed |= std::uint32_t{tables.level[(sum + kWeightOne / 2) >> kWeightShift]} << shift;
+      const std::int32_t linear = std::clamp(sum >> kWeightShift, 0, kLinearOne);
+      mixed |= std::uint32_t{tables.level[static_cast<std::size_t>(linear)]} << shift;
     }
     out[p] = mixed;
   }
@@ -348,8 +382,21 @@ FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
     FindStretches(row, cuts, groupings);
     row_starts_.push_back(static_cast<std::uint32_t>(stretches_.size()));
   }
-  weighted_.resize(groups_.size());
+  weighted_.resize(groups_.size() + grouping_starts_.size());
   weighted_starts_.resize(grouping_starts_.size());
+  MakeEvenMix();
+}
+
+// The even mix, made the plain way from frame 0's pixels.
+void FrameBlend::MakeEvenMix() {
+  even_mix_.resize(area_.Area());
+  for (int row = 0; row < area_.height; ++row) {
+    std::copy_n(PixelAt(*frames_[0], area_.left, area_.top + row), area_.width,
+                even_mix_.begin() + std::ptrdiff_t{row} * area_.width);
+  }
+  FrameWeights even;
+  even.fill(1);
+  Mix(SharesOf(even, 0), even_mix_, static_cast<std::size_t>(area_.width));
 }
 
 void FrameBlend::FindStretches(int row, const std::vector<int>& cuts,
@@ -393,24 +440,34 @@ void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out
           (static_cast<std::size_t>(area_.height) - 1) * rows_apart + std::size_t(area_.width)) {
     throw std::invalid_argument("no room for the mix");
   }
-  WeighGroups(weights);
+  Mix(SharesOf(weights, EvenMixWeight(weights)), out, rows_apart);
+}
+
+void FrameBlend::Mix(const Shares& shares, std::span<std::uint32_t> out,
+                     std::size_t rows_apart) const {
+  WeighGroups(shares);
   for (int row = 0; row < area_.height; ++row) {
     MixRow(row, out.subspan(static_cast<std::size_t>(row) * rows_apart,
                             static_cast<std::size_t>(area_.width)));
   }
 }
 
-void FrameBlend::WeighGroups(const FrameWeights& weights) const {
-  const GroupWeigher weigh(SharesOf(weights));
+void FrameBlend::WeighGroups(const Shares& shares) const {
+  const GroupWeigher weigh(shares);
+  const auto weighted = [](std::uint32_t frame, std::int32_t share) {
+    return frame << kFrameShift | (static_cast<std::uint32_t>(share) & 0xFFFF);
+  };
   std::size_t kept = 0;
   for (std::size_t grouping = 0; grouping + 1 < grouping_starts_.size(); ++grouping) {
     weighted_starts_[grouping] = static_cast<std::uint32_t>(kept);
     for (std::size_t g = grouping_starts_[grouping]; g < grouping_starts_[grouping + 1]; ++g) {
-      const std::uint32_t weight = weigh(groups_[g] & kBelowFrame);
-      weighted_[kept] = (groups_[g] & ~kBelowFrame) | weight;
+      const std::int32_t share = weigh(groups_[g] & kBelowFrame);
+      weighted_[kept] = weighted(groups_[g] >> kFrameShift, share);
       // Kept without a branch: which groups have weight is anyone's guess.
-      kept += weight != 0;
+      kept += share != 0;
     }
+    weighted_[kept] = weighted(kEvenMix, shares[kEvenMix]);
+    kept += shares[kEvenMix] != 0;
   }
   weighted_starts_.back() = static_cast<std::uint32_t>(kept);
 }
@@ -426,6 +483,9 @@ void FrameBlend::MixRow(int row, std::span<std::uint32_t> out) const {
     rows[k] = reinterpret_cast<std::uintptr_t>(frame.pixels.data()) +
               sizeof(std::uint32_t) * static_cast<std::uintptr_t>(column_zero);
   }
+  rows[kEvenMix] = reinterpret_cast<std::uintptr_t>(even_mix_.data()) +
+                   sizeof(std::uint32_t) *
+                       static_cast<std::uintptr_t>(std::ptrdiff_t{row} * area_.width - area_.left);
   for (std::uint32_t s = row_starts_[static_cast<std::size_t>(row)];
        s < row_starts_[static_cast<std::size_t>(row) + 1]; ++s) {
     const Stretch& stretch = stretches_[s];

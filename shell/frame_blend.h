@@ -14,6 +14,10 @@
 
 class FrameBlend {
  public:
+  // Each frame's share of a mix and, last, the even mix's: whole numbers that add up to a fixed
+  // unit. A frame's share is negative where the even mix holds more of it than the mix wants.
+  using Shares = std::array<std::int32_t, kFrameCount + 1>;
+
   // Studies the frame set once: frame 0 whole, every other frame based on it. Finds where the
   // frames differ at all and, along short stretches of each row, which of them are the same there,
   // so that a mix reads each different picture once. Throws std::invalid_argument for a frame
@@ -27,7 +31,8 @@ class FrameBlend {
   // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
   // rows of area().width pixels, rows `stride` pixels apart, which already hold frame 0 there or an
   // earlier mix. Only the colours of pixels where the frames differ are written, within a level of
-  // the exact mix; a frame with all the weight comes out unchanged. Throws std::invalid_argument
+  // the exact mix (two where the even mix of all the frames stands in for most of them); a frame
+  // with all the weight comes out unchanged. Throws std::invalid_argument
   // for weights or room that break those terms. Not for two threads at once.
   void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
 
@@ -42,15 +47,18 @@ class FrameBlend {
   // Frames that are the same along a stretch: the frame read for all of them in the top byte, a
   // bit for each of them below.
   using Group = std::uint32_t;
-  // A group in a mix: the frame read in the top byte, the summed weight of the group below.
+  // A group in a mix: the frame read in the top byte (or the even mix), the group's summed share
+  // in the low 16 bits, signed.
   using WeightedFrame = std::uint32_t;
 
   // Adds the stretches of `row` (from the area's top) between the `cuts`, each grouping kept once:
   // `groupings` tells the number of each one kept so far.
   void FindStretches(int row, const std::vector<int>& cuts,
                      std::map<std::vector<Group>, std::uint32_t>& groupings);
-  // Fills `weighted_` for a mix of `weights`: only the groups with any weight.
-  void WeighGroups(const FrameWeights& weights) const;
+  void MakeEvenMix();
+  void Mix(const Shares& shares, std::span<std::uint32_t> out, std::size_t rows_apart) const;
+  // Fills `weighted_` for a mix of `shares`: only the groups with any weight, and the even mix.
+  void WeighGroups(const Shares& shares) const;
   void MixRow(int row, std::span<std::uint32_t> out) const;
 
   std::array<const Picture*, kFrameCount> frames_;
@@ -59,6 +67,9 @@ class FrameBlend {
   std::vector<std::uint32_t> row_starts_;       // the first stretch of each row, and one past
   std::vector<Group> groups_;                   // the groupings, one after the other
   std::vector<std::uint32_t> grouping_starts_;  // the first group of each, and one past
+  // The even mix of all the frames over the area, which stands in for most of them where every
+  // frame had nearly the same time.
+  std::vector<std::uint32_t> even_mix_;
   // The same for the mix being made.
   mutable std::vector<WeightedFrame> weighted_;
   mutable std::vector<std::uint32_t> weighted_starts_;

@@ -106,10 +106,10 @@ struct Mixed {
   std::vector<std::uint32_t> pixels;
 };
 
-// Every pixel of the area within a level of the exact mix, exactly frame 0 where the frames agree,
+// Every pixel of the area within `levels` of the exact mix, exactly frame 0 where the frames agree,
 // frame 0's top byte everywhere, nothing written between the rows.
 void ExpectNearExactMix(const FrameTable& frames, const FrameBlend& blend,
-                        const FrameWeights& weights) {
+                        const FrameWeights& weights, int levels) {
   const Mixed mixed(frames, blend, weights);
   int worst = 0, changed_where_agreed = 0, other_top_bytes = 0;
   for (int y = mixed.area.top; y < mixed.area.top + mixed.area.height; ++y) {
@@ -125,7 +125,7 @@ void ExpectNearExactMix(const FrameTable& frames, const FrameBlend& blend,
       if ((pixel & ~kColourBits) != (first_pixel & ~kColourBits)) ++other_top_bytes;
     }
   }
-  EXPECT_LE(worst, 1);
+  EXPECT_LE(worst, levels);
   EXPECT_EQ(changed_where_agreed, 0);
   EXPECT_EQ(other_top_bytes, 0);
   EXPECT_TRUE(mixed.GapsUntouched());
@@ -149,6 +149,9 @@ void ExpectExactlyFrame(const FrameTable& frames, const FrameBlend& blend, std::
 struct WeightCase {
   const char* name;
   FrameWeights weights;  // ns
+  // The largest difference from the exact mix in any colour: one level, or two where the even mix,
+  // itself rounded to levels, stands in for frames with more than their share.
+  int levels = 1;
 };
 
 // Mixes a refresh may ask for, the time each frame was current in nanoseconds.
@@ -159,6 +162,14 @@ const WeightCase kWeightCases[] = {
     {"TwoNeighboursHalfEach", {0, 0, 0, 0, 0, 0, 0, 8'333'333, 8'333'333}},
     {"ThreeUnequal", {0, 0, 0, 0, 0, 1'500'000, 9'000'000, 6'166'667}},
     {"AlmostAllOnOneAndASliver", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16'664'000, 2'667}},
+    // Many turns of the cycle in one refresh: the even mix stands in for most of the frames.
+    {"ManyTurnsThreeFramesATickShort",
+     {930'000, 930'000, 930'000, 930'000, 930'000, 930'000, 930'000, 930'000, 930'000, 930'000,
+      930'000, 870'000, 837'000, 837'000, 837'000, 900'000, 930'000, 930'000}},
+    {"SixteenForATickTwoForNone",
+     {1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 0, 0, 1'041'667, 1'041'667, 1'041'667,
+      1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667},
+     2},
     {"TenAcrossTheCycleEnd",
      {1'666'667, 1'666'667, 1'666'667, 1'666'667, 700'000, 0, 0, 0, 0, 0, 0, 0, 0, 966'667,
       1'666'667, 1'666'667, 1'666'667, 1'666'667}},
@@ -207,12 +218,12 @@ TEST_P(BuiltInFramesBlendTest, AreaIsTheUnionOfTheBoxes) {
   EXPECT_TRUE(edge_of_some_box([](const Box& b) { return b.top + b.height; }));
 }
 
-TEST_P(BuiltInFramesBlendTest, MixesComeWithinALevelOfTheExactMix) {
+TEST_P(BuiltInFramesBlendTest, MixesComeNearTheExactMix) {
   const FrameTable frames = Frames(GetParam());
   const FrameBlend blend(frames);
   for (const WeightCase& c : kWeightCases) {
     SCOPED_TRACE(c.name);
-    ExpectNearExactMix(frames, blend, c.weights);
+    ExpectNearExactMix(frames, blend, c.weights, c.levels);
   }
 }
 
@@ -308,10 +319,11 @@ TEST(HandmadeFramesBlendTest, MixesAreNearTheExactMixAcrossBoxesAndExtremes) {
       {"BlackAndWhiteHalfEach", {0, 5, 0, 5}},
       {"FramesOfEmptyBoxesOnly", {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4}},
       {"UnevenOverOverlaps", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 10, 11}},
+      {"NearlyEvenOverExtremes", {5, 4, 5, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0, 5, 5}},
   };
   for (const WeightCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectNearExactMix(frames, blend, c.weights);
+    ExpectNearExactMix(frames, blend, c.weights, c.levels);
   }
   for (std::size_t frame = 0; frame < kFrameCount; ++frame) {
     ExpectExactlyFrame(frames, blend, frame);
