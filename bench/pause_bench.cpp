@@ -1,6 +1,7 @@
-// Pause accuracy: how long Pause(count) takes, against count × 1 µs.
+// Pause accuracy: how long the tick that input arrives in takes, against count × 1 µs.
 #include "bench/benchmarks.h"
 #include "bench/statistics.h"
+#include "playback/pause_length.h"
 #include "shell/open_window_system.h"
 #include "shell/qov.h"
 
@@ -22,17 +23,20 @@ Section MeasurePauseAccuracy() {
   const auto window_system = OpenWindowSystem();
   QOV window(*window_system, {});
   Section section{"Pause accuracy",
-                  "`Pause(count)` of the real window system (sleep to a deadline on the "
-                  "monotonic clock while reading the X connection, then one event pump), called "
-                  "in a loop in a process with an open, hidden window. Ratio = measured length ÷ "
-                  "(count × 1 µs); lateness = measured length − (count + 1) µs, the length the "
-                  "pause is meant to have.",
+                  "The tick during which input arrives, as `Pause(count)` ends it on the real "
+                  "window system: a sleep to the tick's end on the monotonic clock while reading "
+                  "the X connection, then one event pump; called in a loop in a process with an "
+                  "open, hidden window. (Ticks during which nothing arrives are accounted "
+                  "together while the viewer sleeps, so none of them has a length of its own to "
+                  "measure.) Ratio = measured length ÷ (count × 1 µs); lateness = measured length "
+                  "− (count + 1) µs, the length the pause is meant to have.",
                   {}};
   for (const PauseRun& run : kRuns) {
     std::vector<double> ratios, lateness_ms;
     for (int i = 0; i < run.repeats; ++i) {
       const auto start = Clock::now();
-      window.Pause(run.count);
+      window_system->WaitUntil(window_system->Now() + PauseLength(run.count));
+      window.PumpEvents();
       const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
       if (run.count > 0) ratios.push_back(us / run.count);
       lateness_ms.push_back((us - (run.count + 1)) / 1000);
