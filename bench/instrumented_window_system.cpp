@@ -19,7 +19,12 @@ void Count(long long* counter, long long pumps) {
 }  // namespace
 
 WindowSystem::Clock::time_point InstrumentedWindowSystem::WaitForInput() {
-  if (spin_) return Now();  // every tick waits for its own pump
+  if (spin_) {
+    // Every tick waits for its own pump; its frame goes to the screen as the real window draws,
+    // in a wait that ends at once.
+    real_.WaitUntil(Now());
+    return Now();
+  }
   const Clock::time_point arrival = real_.WaitForInput();
   // The ticks before the one input arrived in pumped nothing, and were not run.
   Count(pump_counter, run_.TickAt(arrival));
