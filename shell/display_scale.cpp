@@ -10,10 +10,6 @@ namespace {
 constexpr int kFinestFrameScale = 2;
 constexpr double kBaseDpi = 96;
 
-int ScaleOfDpi(double dpi) {
-  return static_cast<int>(std::floor(dpi / kBaseDpi));
-}
-
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -22,6 +18,14 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+// Held to the scales there are frames for while still a floating-point number: a resource line
+// can say anything, and one beyond an int's range must not reach the conversion.
+int ScaleOfDpi(double dpi) {
+  const double scale = std::floor(dpi / kBaseDpi);
+  if (!(scale >= 1)) return 1;  // none, negative or not a number
+  return static_cast<int>(std::min(scale, double{kFinestFrameScale}));
+}
 
 int X11DesktopScale(const std::map<std::string, std::int32_t>& xsettings,
                     std::optional<double> resource_dpi) {

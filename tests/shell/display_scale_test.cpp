@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct X11Case {
@@ -40,6 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
                     X11Case{"ZeroOrNegativeIsOne", {{"Gdk/WindowScalingFactor", -4}}, 0.5, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Any number a resource line can hold comes to a scale there are frames for, the absurd ones too.
+TEST(ScaleOfDpiTest, HoldsEveryNumberToTheFrameScales) {
+  struct Case {
+    double dpi;
+    int scale;
+  };
+  for (const Case c : {Case{0, 1}, Case{-96, 1}, Case{std::nan(""), 1}, Case{1e12, 2}, Case{95, 1},
+                       Case{96, 1}, Case{191, 1}, Case{192, 2}, Case{1e308, 2}, Case{-1e308, 1},
+                       Case{std::numeric_limits<double>::infinity(), 2}}) {
+    EXPECT_EQ(ScaleOfDpi(c.dpi), c.scale) << c.dpi;
+  }
+}
+
 // At scale 2 the pointer on the picture's last logical pixel, either of its display pixels, gives
 // what it gives at scale 1; so do moves left of and above the window with a button held.
 TEST(LogicalPixelTest, RoundsDownToTheLogicalPixelAtEveryScale) {
@@ -51,6 +67,20 @@ TEST(LogicalPixelTest, RoundsDownToTheLogicalPixelAtEveryScale) {
         Case{-1, 2, -1}, Case{-2, 2, -1}, Case{-3, 2, -2}, Case{-1, 1, -1}}) {
     EXPECT_EQ(LogicalPixel(c.display_pixel, c.scale), c.logical)
         << c.display_pixel << " at scale " << c.scale;
+  }
+}
+
+// A Wayland position gives the pixel an X11 position there gives, left of and above the window
+// too, where cutting off the fraction would move it one pixel right or down.
+TEST(LogicalPixelOfFixedTest, RoundsDownLikeX11) {
+  struct Case {
+    std::int32_t fixed;  // 1/256 pixel
+    int logical;
+  };
+  for (const Case c : {Case{0, 0}, Case{255, 0}, Case{256, 1}, Case{511 * 256 + 128, 511},
+                       Case{-1, -1}, Case{-128, -1}, Case{-256, -1}, Case{-257, -2},
+                       Case{-3 * 256 - 200, -4}, Case{INT32_MIN, -(1 << 23)}}) {
+    EXPECT_EQ(LogicalPixelOfFixed(c.fixed), c.logical) << c.fixed;
   }
 }
 
