@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "shell/display_scale.h"
 #include "shell/platform_error.h"
 #include "shell/wayland/release_proxy.h"
 
@@ -167,8 +168,8 @@ void WaylandInput::Leave() {
 void WaylandInput::Motion(wl_fixed_t x, wl_fixed_t y) {
   // While a button is held the compositor keeps reporting the pointer, wherever it goes.
   if (!over_window_ && buttons_ == 0) return;
-  x_ = wl_fixed_to_int(x);
-  y_ = wl_fixed_to_int(y);
+  x_ = LogicalPixelOfFixed(x);
+  y_ = LogicalPixelOfFixed(y);
   if (const auto units = PointerMoveUnits(x_, y_, buttons_ != 0)) {
     calls_.push_back({.kind = HandlerCall::Kind::PointerMove,
                       .buttons = buttons_,
