@@ -11,6 +11,15 @@ SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_s
   return output_scale >= 2 ? SurfaceScale{2, 2, false} : SurfaceScale{};
 }
 
+bool DetailedCursorFits(std::optional<CursorImageSize> detailed,
+                        std::optional<CursorImageSize> ordinary, int scale) {
+  if (!detailed || scale < 1) return false;
+  const auto times = static_cast<std::uint32_t>(scale);
+  const CursorImageSize least = ordinary.value_or(CursorImageSize{});
+  return detailed->width % times == 0 && detailed->height % times == 0 &&
+         detailed->width >= least.width * times && detailed->height >= least.height * times;
+}
+
 int CursorScale(std::optional<int> preferred_scale, int output_scale) {
   if (preferred_scale) {
     return std::max(1, (*preferred_scale + kFractionalScaleUnit - 1) / kFractionalScaleUnit);

@@ -30,6 +30,19 @@ SurfaceScale ChooseSurfaceScale(std::optional<int> preferred_scale, int output_s
 // whole logical pixels, which a viewport's fractional shrinking would not keep.
 int CursorScale(std::optional<int> preferred_scale, int output_scale);
 
+// The sides of a cursor image, in the buffer's pixels.
+struct CursorImageSize {
+  std::uint32_t width = 0, height = 0;
+};
+
+// Whether the image a cursor theme gives for its size times `scale` can stand, at buffer scale
+// `scale`, for the image it gives for its own size: only one at least that size times the scale,
+// with sides that divide by it. A theme without an image at exactly that size gives its nearest,
+// often smaller, which would make the cursor over the window smaller than everywhere else; there
+// the ordinary image is shown as it is, and the compositor enlarges it.
+bool DetailedCursorFits(std::optional<CursorImageSize> detailed,
+                        std::optional<CursorImageSize> ordinary, int scale);
+
 // The integer scales of the compositor's outputs, and which of them the window is on. Outputs are
 // named by their registry names.
 class OutputScales {

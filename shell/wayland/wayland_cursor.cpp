@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+
+#include "shell/wayland/surface_scale.h"
 
 namespace {
 
@@ -24,14 +27,9 @@ wl_cursor_image* PointerImage(wl_cursor_theme* theme) {
   return nullptr;
 }
 
-// Whether the image loaded for the scale can be shown at it. A theme without an image at that size
-// gives its nearest, often the ordinary one itself, which would come out too small; and newer
-// compositors refuse a buffer whose sides do not divide by its scale. Where it cannot, the ordinary
-// image is shown as it is, and the compositor enlarges it.
-bool FitsScale(const wl_cursor_image* detailed, const wl_cursor_image* ordinary, int scale) {
-  const auto divisor = static_cast<std::uint32_t>(scale);
-  return detailed && detailed->width % divisor == 0 && detailed->height % divisor == 0 &&
-         (!ordinary || detailed->width > ordinary->width);
+std::optional<CursorImageSize> SizeOf(const wl_cursor_image* image) {
+  if (!image) return std::nullopt;
+  return CursorImageSize{image->width, image->height};
 }
 
 }  // namespace
@@ -58,7 +56,9 @@ void WaylandCursor::Load() {
   loaded_ = true;
   wl_cursor_theme* ordinary = LoadTheme(1);
   wl_cursor_theme* detailed = scale_ > 1 ? LoadTheme(scale_) : nullptr;
-  const bool detailed_fits = FitsScale(PointerImage(detailed), PointerImage(ordinary), scale_);
+  // Newer compositors also refuse a buffer whose sides do not divide by its scale.
+  const bool detailed_fits =
+      DetailedCursorFits(SizeOf(PointerImage(detailed)), SizeOf(PointerImage(ordinary)), scale_);
   if (wl_cursor_theme* unused = detailed_fits ? ordinary : detailed) {
     wl_cursor_theme_destroy(unused);
   }

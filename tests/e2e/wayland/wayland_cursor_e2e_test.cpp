@@ -41,6 +41,8 @@ CursorImage Pattern(std::uint32_t nominal_size, int side, std::uint32_t hue) {
 const CursorImage kOrdinary = Pattern(kThemeSize, kThemeSize, 0x00);
 const CursorImage kDetailed = Pattern(2 * kThemeSize, 2 * kThemeSize, 0x80);
 const CursorImage kDetailedOddSides = Pattern(2 * kThemeSize, 2 * kThemeSize - 1, 0x80);
+// A size between: the theme's nearest image to twice its size, but smaller.
+const CursorImage kSize40 = Pattern(40, 40, 0x60);
 
 // The image as the output shows it with each of its pixels `factor` times as wide and high.
 std::vector<std::uint32_t> Enlarged(const CursorImage& image, int factor) {
@@ -92,8 +94,9 @@ class WaylandCursorTest : public WaylandWindowTest {
 struct ThemeCase {
   const char* name;
   std::vector<CursorImage> images;
+  int scale;  // the output's
   const CursorImage* shown;
-  int enlarged;  // output pixels an image pixel takes each way, at scale 2
+  int enlarged;  // output pixels an image pixel takes each way
 };
 
 void PrintTo(const ThemeCase& c, std::ostream* out) {
@@ -103,9 +106,9 @@ void PrintTo(const ThemeCase& c, std::ostream* out) {
 class WaylandCursorThemeTest : public WaylandCursorTest,
                                public testing::WithParamInterface<ThemeCase> {};
 
-TEST_P(WaylandCursorThemeTest, AtScaleTwoShowsTheImageThatFitsTheDensity) {
+TEST_P(WaylandCursorThemeTest, OnADenseOutputShowsTheImageThatFitsTheDensity) {
   const ThemeCase& c = GetParam();
-  compositor->SetOutputScale(2);
+  compositor->SetOutputScale(c.scale);
   StartWithTheme(c.images);
   EXPECT_TRUE(WaitForCursor(Enlarged(*c.shown, c.enlarged)))
       << "the " << c.shown->width << " px image " << c.enlarged << " times as large";
@@ -114,10 +117,11 @@ TEST_P(WaylandCursorThemeTest, AtScaleTwoShowsTheImageThatFitsTheDensity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Themes, WaylandCursorThemeTest,
-    testing::Values(ThemeCase{"DetailedImage", {kOrdinary, kDetailed}, &kDetailed, 1},
-                    ThemeCase{
-                        "DetailedImageOfOddSides", {kOrdinary, kDetailedOddSides}, &kOrdinary, 2},
-                    ThemeCase{"OrdinaryImageAlone", {kOrdinary}, &kOrdinary, 2}),
+    testing::Values(
+        ThemeCase{"DetailedImage", {kOrdinary, kDetailed}, 2, &kDetailed, 1},
+        ThemeCase{"DetailedImageOfOddSides", {kOrdinary, kDetailedOddSides}, 2, &kOrdinary, 2},
+        ThemeCase{"OrdinaryImageAlone", {kOrdinary}, 2, &kOrdinary, 2},
+        ThemeCase{"NoImageTwiceAsLarge", {kOrdinary, kSize40}, 2, &kOrdinary, 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WaylandCursorTest, FollowsTheOutputScaleWhileThePointerRestsOverTheWindow) {

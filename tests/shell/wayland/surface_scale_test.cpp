@@ -49,6 +49,39 @@ INSTANTIATE_TEST_SUITE_P(Displays, SurfaceScaleTest,
                                          ChoiceCase{"FractionalThree", 360, 3, kShrunk, 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A theme gives the image nearest the size asked for; the detailed one stands in for the ordinary
+// one only where it keeps the cursor its size on the desktop.
+TEST(DetailedCursorFitsTest, OnlyAnImageAtLeastTheOrdinaryTimesTheScale) {
+  struct Case {
+    const char* theme;
+    std::uint32_t ordinary;  // the image for the theme's size
+    int scale;
+    std::uint32_t detailed;  // the nearest image for the size times the scale
+    bool fits;
+  };
+  for (const Case c : {
+           Case{"24, 48 at scale 2", 24, 2, 48, true},
+           Case{"24, 48, 72 at scale 3", 24, 3, 72, true},
+           Case{"24, 48, 96 at scale 3", 24, 3, 96, true},
+           Case{"24 and 40 at scale 2", 24, 2, 40, false},
+           Case{"24, 32 and 48 at scale 3", 24, 3, 48, false},
+           Case{"64 from 24 … 96 at scale 2", 64, 2, 96, false},
+           Case{"48 from 24 … 96 at scale 4", 48, 4, 96, false},
+           Case{"only 24 at scale 2", 24, 2, 24, false},
+           Case{"an odd 50 at scale 2", 24, 2, 50, true},
+           Case{"an odd 51 at scale 2", 24, 2, 51, false},
+       }) {
+    EXPECT_EQ(DetailedCursorFits(CursorImageSize{c.detailed, c.detailed},
+                                 CursorImageSize{c.ordinary, c.ordinary}, c.scale),
+              c.fits)
+        << c.theme;
+  }
+  EXPECT_FALSE(DetailedCursorFits(std::nullopt, CursorImageSize{24, 24}, 2)) << "no image";
+  EXPECT_TRUE(DetailedCursorFits(CursorImageSize{48, 48}, std::nullopt, 2)) << "no ordinary one";
+  EXPECT_FALSE(DetailedCursorFits(CursorImageSize{48, 24}, CursorImageSize{24, 24}, 2))
+      << "too short";
+}
+
 // Outputs 1 at scale 1 and 2 at scale 2, as a laptop's dense panel beside an ordinary monitor.
 class OutputScalesTest : public testing::Test {
  protected:
