@@ -31,13 +31,22 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 // Groups and weighted frames keep a frame number in their top byte, and bits or a weight below.
 constexpr int kFrameShift = 24;
 constexpr std::uint32_t kBelowFrame = (1u << kFrameShift) - 1;
-// The even mix of all the frames is read as one more frame, after them.
-constexpr std::size_t kEvenMix = kFrameCount;
-// What reading the even mix costs, in frames: it is never the same as any frame, so it is read
+// The even mixes are read as more frames, after them: of the whole cycle, then of each third of it.
+constexpr std::size_t kWholeCycle = kFrameCount;
+constexpr std::size_t kFirstThird = kWholeCycle + 1;
+constexpr std::size_t kThirds = 3;
+constexpr std::size_t kFramesPerThird = kFrameCount / kThirds;
+constexpr std::size_t kSources = kFirstThird + kThirds;
+static_assert(kSources == std::tuple_size_v<FrameBlend::Shares>);
+// What reading an even mix costs, in frames: it is never the same as any frame, so it is read
 // where two or three frames alike are read once.
 constexpr int kEvenMixCost = 2;
+// The memory the even mixes may take: the whole cycle's first, then the thirds' where all three
+// fit. At scale 1 that is all four; at scale 2, where each is four times as large, the first.
+constexpr std::size_t kEvenMixBytes = std::size_t{1} << 20;
 
-static_assert(kEvenMix + 1 == std::tuple_size_v<FrameBlend::Shares>);
+// How much of a mix each frame and each even mix stands for, in a frame's time.
+using SourceWeights = std::array<std::int64_t, kSources>;
 
 double DecodeSrgb(double encoded) {
   return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
@@ -157,44 +166,77 @@ void CheckWeights(const FrameWeights& weights) {
   if (negative || !positive) throw std::invalid_argument("weights: none negative, one positive");
 }
 
-// The weight to take from every frame and give to the even mix of them all instead: the weight
-// most frames have, where that leaves fewer pictures to read; otherwise none. Many turns of the
-// cycle in one refresh give every frame nearly the same time, and then the even mix and a few
-// frames make the mix where all of them would. The shares stay small enough that sums of them
-// times linear values fit 31 bits.
-std::int64_t EvenMixWeight(const FrameWeights& weights) {
+// The weight most of `frames` have, where taking it from each of them and reading their even mix
+// instead leaves fewer pictures to read; otherwise none.
+std::int64_t CommonWeight(std::span<const std::int64_t> frames) {
+  const auto without = [&](std::int64_t weight) {
+    return std::count_if(frames.begin(), frames.end(), [&](auto w) { return w != weight; });
+  };
+  std::int64_t common = 0;
+  for (const std::int64_t weight : frames) {
+    if (without(weight) + kEvenMixCost < without(common)) common = weight;
+  }
+  return common;
+}
+
+// How many pictures a mix of `parts` reads, at most; none where its sums of shares times linear
+// values might not fit 31 bits, which the even mixes taking much from the frames could cause.
+std::size_t PicturesRead(const SourceWeights& parts, std::int64_t total) {
+  std::int64_t apart = 0;
+  for (const std::int64_t part : parts) apart += std::abs(part);
+  if (apart > 3 * total) return SIZE_MAX;
+  return static_cast<std::size_t>(
+      std::count_if(parts.begin(), parts.end(), [](auto p) { return p != 0; }));
+}
+
+// The frames of `weights`, with even mixes standing in for most of them where that reads fewer
+// pictures. A refresh that spans many turns of the cycle gives every frame nearly the same time:
+// the whole cycle's mix and a few frames make it. One that spans half the cycle gives its middle
+// frames a tick each: a third's mix stands for six of them.
+SourceWeights Decompose(const FrameWeights& weights, std::size_t even_mixes) {
   std::int64_t total = 0;
   for (const std::int64_t weight : weights) total += weight;
-  const auto frames_without = [&](std::int64_t weight) {
-    return std::count_if(weights.begin(), weights.end(), [&](auto w) { return w != weight; });
+  SourceWeights alone{};
+  std::copy(weights.begin(), weights.end(), alone.begin());
+  SourceWeights best = alone;
+  const auto consider = [&](const SourceWeights& parts) {
+    if (PicturesRead(parts, total) < PicturesRead(best, total)) best = parts;
   };
-  std::int64_t best = 0;
-  for (const std::int64_t weight : weights) {
-    if (frames_without(weight) + kEvenMixCost >= frames_without(best)) continue;
-    std::int64_t apart = 0;
-    for (const std::int64_t w : weights) apart += std::abs(w - weight);
-    if (std::int64_t{kFrameCount} * weight + apart <= 3 * total) best = weight;
+  if (even_mixes >= 1) {
+    SourceWeights parts = alone;
+    const std::int64_t common = CommonWeight(weights);
+    for (std::size_t k = 0; k < kFrameCount; ++k) parts[k] -= common;
+    parts[kWholeCycle] = std::int64_t{kFrameCount} * common;
+    consider(parts);
+  }
+  if (even_mixes > kThirds) {
+    SourceWeights parts = alone;
+    for (std::size_t third = 0; third < kThirds; ++third) {
+      const std::int64_t common =
+          CommonWeight(std::span(weights).subspan(third * kFramesPerThird, kFramesPerThird));
+      for (std::size_t k = 0; k < kFramesPerThird; ++k)
+        parts[third * kFramesPerThird + k] -= common;
+      parts[kFirstThird + third] = std::int64_t{kFramesPerThird} * common;
+    }
+    consider(parts);
   }
   return best;
 }
 
-// The shares of `weights`, the even mix taking `even_weight` from every frame; rounded as running
-// totals so that they add up exactly: a frame with all the weight gets all of kWeightOne.
-FrameBlend::Shares SharesOf(const FrameWeights& weights, std::int64_t even_weight) {
+// Each part's share of kWeightOne, rounded as running totals so that the shares add up exactly: a
+// frame with all the weight gets all of kWeightOne.
+FrameBlend::Shares SharesOf(const SourceWeights& parts) {
   double total = 0;
-  for (const std::int64_t weight : weights) total += double(weight);
+  for (const std::int64_t part : parts) total += double(part);
   FrameBlend::Shares shares{};
   double running = 0;
   long long given = 0;
-  const auto share_of = [&](std::int64_t weight) {
-    running += double(weight);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    running += double(parts[k]);
     const long long upto = std::llround(running / total * kWeightOne);
-    const auto share = static_cast<std::int32_t>(upto - given);
+    shares[k] = static_cast<std::int32_t>(upto - given);
     given = upto;
-    return share;
-  };
-  for (std::size_t k = 0; k < weights.size(); ++k) shares[k] = share_of(weights[k] - even_weight);
-  shares[kEvenMix] = share_of(std::int64_t{kFrameCount} * even_weight);
+  }
   return shares;
 }
 
@@ -225,9 +267,9 @@ class GroupWeigher {
   std::array<std::array<std::int32_t, kSubsets>, kTables> sums_{};
 };
 
-// Where each frame's pixels of one row lie, and the even mix's: the address its picture column 0
+// Where each frame's pixels of one row lie, and each even mix's: the address its picture column 0
 // would have. An address rather than a pointer, as that column may lie outside the pixels.
-using RowAddresses = std::array<std::uintptr_t, kFrameCount + 1>;
+using RowAddresses = std::array<std::uintptr_t, kSources>;
 
 // What a stretch is mixed from: the frames with weight, and where their rows lie.
 struct StretchSources {
@@ -382,21 +424,30 @@ FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
     FindStretches(row, cuts, groupings);
     row_starts_.push_back(static_cast<std::uint32_t>(stretches_.size()));
   }
-  weighted_.resize(groups_.size() + grouping_starts_.size());
+  weighted_.resize(groups_.size() + grouping_starts_.size() * (kSources - kFrameCount));
   weighted_starts_.resize(grouping_starts_.size());
-  MakeEvenMix();
+  MakeEvenMixes();
 }
 
-// The even mix, made the plain way from frame 0's pixels.
-void FrameBlend::MakeEvenMix() {
-  even_mix_.resize(area_.Area());
-  for (int row = 0; row < area_.height; ++row) {
-    std::copy_n(PixelAt(*frames_[0], area_.left, area_.top + row), area_.width,
-                even_mix_.begin() + std::ptrdiff_t{row} * area_.width);
+// The even mixes that fit their memory, made the plain way from frame 0's pixels.
+void FrameBlend::MakeEvenMixes() {
+  const std::size_t each = area_.Area() * sizeof(std::uint32_t);
+  const std::size_t count = each * (1 + kThirds) <= kEvenMixBytes ? 1 + kThirds
+                            : each <= kEvenMixBytes               ? 1
+                                                                  : 0;
+  even_mixes_.resize(count);
+  for (std::size_t mix = 0; mix < count; ++mix) {
+    even_mixes_[mix].resize(area_.Area());
+    for (int row = 0; row < area_.height; ++row) {
+      std::copy_n(PixelAt(*frames_[0], area_.left, area_.top + row), area_.width,
+                  even_mixes_[mix].begin() + std::ptrdiff_t{row} * area_.width);
+    }
+    SourceWeights even{};
+    for (std::size_t k = 0; k < kFrameCount; ++k) {
+      even[k] = mix == 0 || k / kFramesPerThird == mix - 1;
+    }
+    Mix(SharesOf(even), even_mixes_[mix], static_cast<std::size_t>(area_.width));
   }
-  FrameWeights even;
-  even.fill(1);
-  Mix(SharesOf(even, 0), even_mix_, static_cast<std::size_t>(area_.width));
 }
 
 void FrameBlend::FindStretches(int row, const std::vector<int>& cuts,
@@ -440,7 +491,7 @@ void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out
           (static_cast<std::size_t>(area_.height) - 1) * rows_apart + std::size_t(area_.width)) {
     throw std::invalid_argument("no room for the mix");
   }
-  Mix(SharesOf(weights, EvenMixWeight(weights)), out, rows_apart);
+  Mix(SharesOf(Decompose(weights, even_mixes_.size())), out, rows_apart);
 }
 
 void FrameBlend::Mix(const Shares& shares, std::span<std::uint32_t> out,
@@ -466,8 +517,10 @@ void FrameBlend::WeighGroups(const Shares& shares) const {
       // Kept without a branch: which groups have weight is anyone's guess.
       kept += share != 0;
     }
-    weighted_[kept] = weighted(kEvenMix, shares[kEvenMix]);
-    kept += shares[kEvenMix] != 0;
+    for (std::size_t mix = kWholeCycle; mix < kSources; ++mix) {
+      weighted_[kept] = weighted(static_cast<std::uint32_t>(mix), shares[mix]);
+      kept += shares[mix] != 0;
+    }
   }
   weighted_starts_.back() = static_cast<std::uint32_t>(kept);
 }
@@ -483,9 +536,12 @@ void FrameBlend::MixRow(int row, std::span<std::uint32_t> out) const {
     rows[k] = reinterpret_cast<std::uintptr_t>(frame.pixels.data()) +
               sizeof(std::uint32_t) * static_cast<std::uintptr_t>(column_zero);
   }
-  rows[kEvenMix] = reinterpret_cast<std::uintptr_t>(even_mix_.data()) +
-                   sizeof(std::uint32_t) *
-                       static_cast<std::uintptr_t>(std::ptrdiff_t{row} * area_.width - area_.left);
+  for (std::size_t mix = 0; mix < even_mixes_.size(); ++mix) {
+    rows[kWholeCycle + mix] =
+        reinterpret_cast<std::uintptr_t>(even_mixes_[mix].data()) +
+        sizeof(std::uint32_t) *
+            static_cast<std::uintptr_t>(std::ptrdiff_t{row} * area_.width - area_.left);
+  }
   for (std::uint32_t s = row_starts_[static_cast<std::size_t>(row)];
        s < row_starts_[static_cast<std::size_t>(row) + 1]; ++s) {
     const Stretch& stretch = stretches_[s];

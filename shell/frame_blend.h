@@ -14,9 +14,10 @@
 
 class FrameBlend {
  public:
-  // Each frame's share of a mix and, last, the even mix's: whole numbers that add up to a fixed
-  // unit. A frame's share is negative where the even mix holds more of it than the mix wants.
-  using Shares = std::array<std::int32_t, kFrameCount + 1>;
+  // Each frame's share of a mix and, after them, the even mixes' (of the whole cycle and of each
+  // third of it): whole numbers that add up to a fixed unit. A frame's share is negative where an
+  // even mix holds more of it than the mix wants.
+  using Shares = std::array<std::int32_t, kFrameCount + 4>;
 
   // Studies the frame set once: frame 0 whole, every other frame based on it. Finds where the
   // frames differ at all and, along short stretches of each row, which of them are the same there,
@@ -31,7 +32,7 @@ class FrameBlend {
   // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
   // rows of area().width pixels, rows `stride` pixels apart, which already hold frame 0 there or an
   // earlier mix. Only the colours of pixels where the frames differ are written, within a level of
-  // the exact mix (two where the even mix of all the frames stands in for most of them); a frame
+  // the exact mix (two where even mixes of the frames stand in for most of them); a frame
   // with all the weight comes out unchanged. Throws std::invalid_argument
   // for weights or room that break those terms. Not for two threads at once.
   void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
@@ -55,7 +56,7 @@ class FrameBlend {
   // `groupings` tells the number of each one kept so far.
   void FindStretches(int row, const std::vector<int>& cuts,
                      std::map<std::vector<Group>, std::uint32_t>& groupings);
-  void MakeEvenMix();
+  void MakeEvenMixes();
   void Mix(const Shares& shares, std::span<std::uint32_t> out, std::size_t rows_apart) const;
   // Fills `weighted_` for a mix of `shares`: only the groups with any weight, and the even mix.
   void WeighGroups(const Shares& shares) const;
@@ -67,9 +68,9 @@ class FrameBlend {
   std::vector<std::uint32_t> row_starts_;       // the first stretch of each row, and one past
   std::vector<Group> groups_;                   // the groupings, one after the other
   std::vector<std::uint32_t> grouping_starts_;  // the first group of each, and one past
-  // The even mix of all the frames over the area, which stands in for most of them where every
-  // frame had nearly the same time.
-  std::vector<std::uint32_t> even_mix_;
+  // Even mixes over the area, which stand in for most of their frames where those had nearly the
+  // same time: of the whole cycle, then of its thirds, as many as their memory allows.
+  std::vector<std::vector<std::uint32_t>> even_mixes_;
   // The same for the mix being made.
   mutable std::vector<WeightedFrame> weighted_;
   mutable std::vector<std::uint32_t> weighted_starts_;

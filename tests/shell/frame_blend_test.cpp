@@ -170,9 +170,16 @@ const WeightCase kWeightCases[] = {
      {1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 0, 0, 1'041'667, 1'041'667, 1'041'667,
       1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667, 1'041'667},
      2},
+    // About half the cycle in one refresh: a third's even mix stands in for six frames, where the
+    // frames' mixes are small enough to keep.
+    {"TenInARow",
+     {0, 0, 0, 0, 500'000, 1'666'667, 1'666'667, 1'666'667, 1'666'667, 1'666'667, 1'666'667,
+      1'666'667, 1'666'667, 1'166'666},
+     2},
     {"TenAcrossTheCycleEnd",
      {1'666'667, 1'666'667, 1'666'667, 1'666'667, 700'000, 0, 0, 0, 0, 0, 0, 0, 0, 966'667,
-      1'666'667, 1'666'667, 1'666'667, 1'666'667}},
+      1'666'667, 1'666'667, 1'666'667, 1'666'667},
+     2},
 };
 
 // The built-in frames of one scale, decoded once for all the cases.
@@ -320,6 +327,7 @@ TEST(HandmadeFramesBlendTest, MixesAreNearTheExactMixAcrossBoxesAndExtremes) {
       {"FramesOfEmptyBoxesOnly", {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4}},
       {"UnevenOverOverlaps", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 10, 11}},
       {"NearlyEvenOverExtremes", {5, 4, 5, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0, 5, 5}},
+      {"HalfTheCycleOverExtremes", {0, 0, 0, 0, 3, 5, 5, 5, 5, 5, 5, 5, 5, 2}},
   };
   for (const WeightCase& c : cases) {
     SCOPED_TRACE(c.name);
