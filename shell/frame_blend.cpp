@@ -41,8 +41,8 @@ static_assert(kSources == std::tuple_size_v<FrameBlend::Shares>);
 // What reading an even mix costs, in frames: it is never the same as any frame, so it is read
 // where two or three frames alike are read once.
 constexpr int kEvenMixCost = 2;
-// The memory the even mixes may take: the whole cycle's first, then the thirds' where all three
-// fit. At scale 1 that is all four; at scale 2, where each is four times as large, the first.
+// The memory the even mixes may take, all four: they are made at scale 1 (0.9 MB), not at scale 2,
+// where they would take four times as much from a budget they do not fit.
 constexpr std::size_t kEvenMixBytes = std::size_t{1} << 20;
 
 // How much of a mix each frame and each even mix stands for, in a frame's time.
@@ -193,7 +193,7 @@ std::size_t PicturesRead(const SourceWeights& parts, std::int64_t total) {
 // pictures. A refresh that spans many turns of the cycle gives every frame nearly the same time:
 // the whole cycle's mix and a few frames make it. One that spans half the cycle gives its middle
 // frames a tick each: a third's mix stands for six of them.
-SourceWeights Decompose(const FrameWeights& weights, std::size_t even_mixes) {
+SourceWeights Decompose(const FrameWeights& weights) {
   std::int64_t total = 0;
   for (const std::int64_t weight : weights) total += weight;
   SourceWeights alone{};
@@ -202,14 +202,14 @@ SourceWeights Decompose(const FrameWeights& weights, std::size_t even_mixes) {
   const auto consider = [&](const SourceWeights& parts) {
     if (PicturesRead(parts, total) < PicturesRead(best, total)) best = parts;
   };
-  if (even_mixes >= 1) {
+  {
     SourceWeights parts = alone;
     const std::int64_t common = CommonWeight(weights);
     for (std::size_t k = 0; k < kFrameCount; ++k) parts[k] -= common;
     parts[kWholeCycle] = std::int64_t{kFrameCount} * common;
     consider(parts);
   }
-  if (even_mixes > kThirds) {
+  {
     SourceWeights parts = alone;
     for (std::size_t third = 0; third < kThirds; ++third) {
       const std::int64_t common =
@@ -424,6 +424,8 @@ FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
     FindStretches(row, cuts, groupings);
     row_starts_.push_back(static_cast<std::uint32_t>(stretches_.size()));
   }
+  stretches_.shrink_to_fit();
+  groups_.shrink_to_fit();
   weighted_.resize(groups_.size() + grouping_starts_.size() * (kSources - kFrameCount));
   weighted_starts_.resize(grouping_starts_.size());
   MakeEvenMixes();
@@ -431,10 +433,8 @@ FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
 
 // The even mixes that fit their memory, made the plain way from frame 0's pixels.
 void FrameBlend::MakeEvenMixes() {
-  const std::size_t each = area_.Area() * sizeof(std::uint32_t);
-  const std::size_t count = each * (1 + kThirds) <= kEvenMixBytes ? 1 + kThirds
-                            : each <= kEvenMixBytes               ? 1
-                                                                  : 0;
+  const std::size_t count = 1 + kThirds;
+  if (area_.Area() * sizeof(std::uint32_t) * count > kEvenMixBytes) return;
   even_mixes_.resize(count);
   for (std::size_t mix = 0; mix < count; ++mix) {
     even_mixes_[mix].resize(area_.Area());
@@ -491,7 +491,9 @@ void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out
           (static_cast<std::size_t>(area_.height) - 1) * rows_apart + std::size_t(area_.width)) {
     throw std::invalid_argument("no room for the mix");
   }
-  Mix(SharesOf(Decompose(weights, even_mixes_.size())), out, rows_apart);
+  SourceWeights parts{};
+  std::copy(weights.begin(), weights.end(), parts.begin());
+  Mix(SharesOf(even_mixes_.empty() ? parts : Decompose(weights)), out, rows_apart);
 }
 
 void FrameBlend::Mix(const Shares& shares, std::span<std::uint32_t> out,
