@@ -20,6 +20,9 @@ constexpr long kAllowedGrowthKib = 1024;
 int Soak(const std::string& executable, int seconds, std::uint32_t seed) {
   InputStorm storm(seed);
   RunningViewer running({}, executable);  // returns once playback is under way
+  // Start-up ends in the first pause, where the window studies the frames it will mix at speed
+  // (some milliseconds, and about a megabyte at scale 1) while frame 1 is on screen already.
+  std::this_thread::sleep_for(300ms);
   ViewerProcess& viewer = running.process;
   const Window window = running.window;
   const auto resident_kib = [&viewer] { return viewer.StatusValue("VmRSS"); };
