@@ -190,7 +190,7 @@ Row ComparePicturesOnScreen(const Contender& qov) {
     viewer.Add(Measure(qov));
     reference.Add(Measure(every_refresh));
   }
-  return {"qov, pointer at the top-left: pictures on screen", viewer.Rate(),
+  return {qov.name + ": pictures on screen", viewer.Rate(),
           "a new one at every refresh (" + Fixed(kRefreshRate, 0) +
               " Hz) the X server ran for, missing no more than the client that draws at every "
               "word of a refresh",
@@ -292,7 +292,9 @@ Section MeasureAgainstReferences() {
   scale_two_memory_row.budget = "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB";
   scale_two_memory_row.met = memory[kScaleTwo].median <= kScaleTwoMemoryBudget;
   scale_two_memory_row.note += "; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB";
-  rows.push_back(ComparePicturesOnScreen(contenders[kTopLeft]));
+  // At the top-left every refresh shows the same blur, the even mix of all the frames; towards the
+  // bottom-right each refresh's mix is new.
+  rows.push_back(ComparePicturesOnScreen(contenders[kBottomRight]));
   return {"Beside other viewers",
           "Each program plays the same 18 frames for " + std::to_string(MeasuringTime().count()) +
               " s, " + std::to_string(kRepeats) +
