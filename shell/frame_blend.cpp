@@ -166,6 +166,13 @@ void CheckWeights(const FrameWeights& weights) {
   if (negative || !positive) throw std::invalid_argument("weights: none negative, one positive");
 }
 
+// The frames of `weights` read alone, with no even mix.
+SourceWeights FramesAlone(const FrameWeights& weights) {
+  SourceWeights alone{};
+  std::copy(weights.begin(), weights.end(), alone.begin());
+  return alone;
+}
+
 // The weight most of `frames` have, where taking it from each of them and reading their even mix
 // instead leaves fewer pictures to read; otherwise none.
 std::int64_t CommonWeight(std::span<const std::int64_t> frames) {
@@ -196,8 +203,7 @@ std::size_t PicturesRead(const SourceWeights& parts, std::int64_t total) {
 SourceWeights Decompose(const FrameWeights& weights) {
   std::int64_t total = 0;
   for (const std::int64_t weight : weights) total += weight;
-  SourceWeights alone{};
-  std::copy(weights.begin(), weights.end(), alone.begin());
+  const SourceWeights alone = FramesAlone(weights);
   SourceWeights best = alone;
   const auto consider = [&](const SourceWeights& parts) {
     if (PicturesRead(parts, total) < PicturesRead(best, total)) best = parts;
@@ -314,8 +320,8 @@ __m128i RoundingStart() {
 
 // Writes the colour bytes of the mix over `out`, whose top byte (frame 0's) stays: a byte at a time
 // in x86's order, which takes fewer instructions than putting the pixel together.
-// The sums may fall a little outside black and white where the even mix stands in for frames: they
-// are held to them, by the signed saturation of packing to 16 bits and a floor of zero.
+// The sums may fall a little outside black and white where even mixes stand in for frames: they are
+// held to them, by the signed saturation of packing to 16 bits and a floor of zero.
 void Encode(const SrgbTables& tables, __m128i sums, std::uint32_t* out) {
   const __m128i wide = _mm_srai_epi32(sums, kWeightShift);
   const __m128i linear = _mm_max_epi16(_mm_packs_epi32(wide, wide), _mm_setzero_si128());
@@ -438,15 +444,19 @@ void FrameBlend::MakeEvenMixes() {
   even_mixes_.resize(count);
   for (std::size_t mix = 0; mix < count; ++mix) {
     even_mixes_[mix].resize(area_.Area());
-    for (int row = 0; row < area_.height; ++row) {
-      std::copy_n(PixelAt(*frames_[0], area_.left, area_.top + row), area_.width,
-                  even_mixes_[mix].begin() + std::ptrdiff_t{row} * area_.width);
-    }
+    CopyFirstFrame(even_mixes_[mix]);
     SourceWeights even{};
     for (std::size_t k = 0; k < kFrameCount; ++k) {
       even[k] = mix == 0 || k / kFramesPerThird == mix - 1;
     }
     Mix(SharesOf(even), even_mixes_[mix], static_cast<std::size_t>(area_.width));
+  }
+}
+
+void FrameBlend::CopyFirstFrame(std::span<std::uint32_t> out) const {
+  for (int row = 0; row < area_.height; ++row) {
+    std::copy_n(PixelAt(*frames_[0], area_.left, area_.top + row), area_.width,
+                out.begin() + std::ptrdiff_t{row} * area_.width);
   }
 }
 
@@ -491,9 +501,7 @@ void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out
           (static_cast<std::size_t>(area_.height) - 1) * rows_apart + std::size_t(area_.width)) {
     throw std::invalid_argument("no room for the mix");
   }
-  SourceWeights parts{};
-  std::copy(weights.begin(), weights.end(), parts.begin());
-  Mix(SharesOf(even_mixes_.empty() ? parts : Decompose(weights)), out, rows_apart);
+  Mix(SharesOf(even_mixes_.empty() ? FramesAlone(weights) : Decompose(weights)), out, rows_apart);
 }
 
 void FrameBlend::Mix(const Shares& shares, std::span<std::uint32_t> out,

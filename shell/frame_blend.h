@@ -29,12 +29,16 @@ class FrameBlend {
   // frames' boxes.
   Box area() const { return area_; }
 
+  // Writes frame 0's pixels of the area into `out`, rows area().width pixels apart: what Blend
+  // expects to find where the frames agree.
+  void CopyFirstFrame(std::span<std::uint32_t> out) const;
+
   // Writes the mix for `weights` (none negative, at least one positive) into `out`: area().height
   // rows of area().width pixels, rows `stride` pixels apart, which already hold frame 0 there or an
   // earlier mix. Only the colours of pixels where the frames differ are written, within a level of
-  // the exact mix (two where even mixes of the frames stand in for most of them); a frame
-  // with all the weight comes out unchanged. Throws std::invalid_argument
-  // for weights or room that break those terms. Not for two threads at once.
+  // the exact mix (two where even mixes of the frames stand in for most of them); a frame with all
+  // the weight comes out unchanged. Throws std::invalid_argument for weights or room that break
+  // those terms. Not for two threads at once.
   void Blend(const FrameWeights& weights, std::span<std::uint32_t> out, int stride) const;
 
  private:
@@ -48,8 +52,8 @@ class FrameBlend {
   // Frames that are the same along a stretch: the frame read for all of them in the top byte, a
   // bit for each of them below.
   using Group = std::uint32_t;
-  // A group in a mix: the frame read in the top byte (or the even mix), the group's summed share
-  // in the low 16 bits, signed.
+  // A group in a mix: the frame read in the top byte (or an even mix), the group's summed share in
+  // the low 16 bits, signed.
   using WeightedFrame = std::uint32_t;
 
   // Adds the stretches of `row` (from the area's top) between the `cuts`, each grouping kept once:
@@ -58,7 +62,7 @@ class FrameBlend {
                      std::map<std::vector<Group>, std::uint32_t>& groupings);
   void MakeEvenMixes();
   void Mix(const Shares& shares, std::span<std::uint32_t> out, std::size_t rows_apart) const;
-  // Fills `weighted_` for a mix of `shares`: only the groups with any weight, and the even mix.
+  // Fills `weighted_` for a mix of `shares`: only the groups and even mixes with any weight.
   void WeighGroups(const Shares& shares) const;
   void MixRow(int row, std::span<std::uint32_t> out) const;
 

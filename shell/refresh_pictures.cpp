@@ -126,11 +126,7 @@ void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   const Box area = blend_->area();
   for (Picture& mix : mixes_) {
     const std::span<std::uint32_t> pixels = store_.AllocatePixels(area.Area());
-    for (int y = 0; y < area.height; ++y) {
-      const auto row = std::size_t((area.top + y) * frames[0]->RowStride() + area.left);
-      std::copy_n(frames[0]->pixels.begin() + std::ptrdiff_t(row), area.width,
-                  pixels.begin() + y * area.width);
-    }
+    blend_->CopyFirstFrame(pixels);
     mix = Picture{frames[0], area, pixels};
   }
 }

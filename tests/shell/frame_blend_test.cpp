@@ -149,8 +149,8 @@ void ExpectExactlyFrame(const FrameTable& frames, const FrameBlend& blend, std::
 struct WeightCase {
   const char* name;
   FrameWeights weights;  // ns
-  // The largest difference from the exact mix in any colour: one level, or two where the even mix,
-  // itself rounded to levels, stands in for frames with more than their share.
+  // The largest difference from the exact mix in any colour: one level, or two where even mixes,
+  // themselves rounded to levels, stand in for most of the frames.
   int levels = 1;
 };
 
