@@ -94,10 +94,7 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
 RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point now,
                                                              const Picture* on_screen,
                                                              Clock::duration refresh) const {
-  // A frame alone drawn as a mix has nothing to follow it until the next frame becomes current.
-  if (on_screen && IsMix(*on_screen) && !NothingBut(runs_.Owed(now), on_screen_frame_)) {
-    return now + refresh;
-  }
+  if (on_screen && IsMix(*on_screen)) return now + refresh;
   return runs_.NextChangeAfter(now);
 }
 

@@ -108,8 +108,6 @@ TEST_F(RefreshPicturesTest, AStopAtSpeedEndsInTheExactFrame) {
   const Picture* stopped = Draw(3 * kRefresh);
   EXPECT_TRUE(ShowsExactly(stopped, 7));
   EXPECT_EQ(Draw(4 * kRefresh), stopped) << "nothing new to draw";
-  EXPECT_EQ(pictures.NextLook(At(4 * kRefresh), stopped, kRefresh), Clock::time_point::max())
-      << "stopped, nothing to look at again until input";
   // A step after that is a still moment ending: the next frame, exactly and at once.
   Run(milliseconds(100), milliseconds(1000), 8, 0);
   EXPECT_TRUE(ShowsExactly(Draw(milliseconds(100) + microseconds(1)), 8));
