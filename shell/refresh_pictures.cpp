@@ -32,7 +32,7 @@ const Picture* RefreshPictures::Choose(Clock::time_point now, const Picture* on_
   const ShownRuns::FrameTable* frames = runs_.frames();
   if (!chosen_ || !frames || !on_screen) return chosen_;
   // The screen kept up until the latest change: a still moment, such as a step, ends at once.
-  if (NothingBut(runs_.Owed(runs_.CurrentSince(now)), on_screen_frame_)) {
+  if (NothingBut(runs_.OwedBefore(now), on_screen_frame_)) {
     if (const auto current = runs_.FrameNumber(chosen_)) {
       return chosen_ = Whole(*current, *frames, on_screen);
     }
@@ -94,7 +94,12 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
 RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point now,
                                                              const Picture* on_screen,
                                                              Clock::duration refresh) const {
-  if (on_screen && IsMix(*on_screen)) return now + refresh;
+  // A frame alone drawn as a mix has nothing to follow it until the next frame becomes current;
+  // a mix of several is followed by at least one more drawing.
+  const bool frame_alone = on_screen_frame_ && NothingBut(runs_.Owed(now), on_screen_frame_);
+  if (on_screen && IsMix(*on_screen) && !frame_alone) {
+    return now + refresh;
+  }
   return runs_.NextChangeAfter(now);
 }
 

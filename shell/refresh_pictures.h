@@ -39,8 +39,8 @@ class RefreshPictures {
 
   // When the picture to draw should next be looked at, with `on_screen` drawn and nothing
   // waiting: a mix on screen stands while the next refresh's would look the same, so it is looked
-  // at again a refresh on, rather than at every frame the run shows meanwhile; a frame when the
-  // next one becomes current.
+  // at again a refresh on, rather than at every frame the run shows meanwhile; a frame, alone or
+  // as a mix of it alone, when the next one becomes current (never, stopped).
   Clock::time_point NextLook(Clock::time_point now, const Picture* on_screen,
                              Clock::duration refresh) const;
 

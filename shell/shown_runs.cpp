@@ -13,10 +13,15 @@ TickRun Still(int frame, TickRun::Clock::time_point from) {
 }  // namespace
 
 void ShownRuns::Show(const TickRun& run, const FrameTable& frames) {
+  const Picture* before = PictureAt(run.start);
+  const Clock::time_point before_since = CurrentSince(run.start);
   if (run_) AddExposure(*run_, drawn_at_, run.start, owed_);
   run_ = run;
   frames_ = frames;
   still_ = nullptr;
+  // A run that goes on with the picture current before it (a stepped frame, then the stopped run
+  // of its pause) does not make that picture new.
+  first_since_ = before && before == PictureAt(run.start) ? before_since : run.start;
 }
 
 std::optional<std::size_t> ShownRuns::FrameNumber(const Picture* picture) const {
@@ -48,6 +53,15 @@ FrameWeights ShownRuns::Owed(Clock::time_point now) const {
   return owed;
 }
 
+FrameWeights ShownRuns::OwedBefore(Clock::time_point now) const {
+  FrameWeights owed = Owed(now);
+  if (const auto frame = FrameNumber(PictureAt(now))) {
+    const auto since = std::max(CurrentSince(now), drawn_at_);
+    owed[*frame] = std::max<std::int64_t>(0, owed[*frame] - (now - since).count());
+  }
+  return owed;
+}
+
 const Picture* ShownRuns::PictureAt(Clock::time_point now) const {
   if (!run_) return still_;
   return (*frames_)[static_cast<std::size_t>(run_->FrameOf(run_->ShownAt(now)))];
@@ -56,8 +70,8 @@ const Picture* ShownRuns::PictureAt(Clock::time_point now) const {
 ShownRuns::Clock::time_point ShownRuns::CurrentSince(Clock::time_point now) const {
   if (!run_) return still_since_;
   const std::int64_t tick = run_->ShownAt(now);
-  // A run that does not step shows one picture from its start, as do ticks that show the same.
-  if (run_->step == 0) return run_->start;
+  // A run that does not step shows one picture from its start.
+  if (run_->step == 0 || tick == 0) return first_since_;
   return run_->start + tick * run_->tick;
 }
 

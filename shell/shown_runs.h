@@ -23,6 +23,8 @@ class ShownRuns {
   void Drawn(Clock::time_point t);
   // How long each frame was current from the last drawing up to `now`.
   FrameWeights Owed(Clock::time_point now) const;
+  // The same, less the time since the picture current at `now` became current.
+  FrameWeights OwedBefore(Clock::time_point now) const;
 
   // The picture current at `now`; none before anything was shown.
   const Picture* PictureAt(Clock::time_point now) const;
@@ -42,6 +44,7 @@ class ShownRuns {
   std::optional<FrameTable> frames_;
   const Picture* still_ = nullptr;  // a picture shown alone that is no frame of the table
   Clock::time_point still_since_{};
+  Clock::time_point first_since_{};  // when the run's first picture became current
   Clock::time_point drawn_at_{};
   FrameWeights owed_{};  // before the run's start
 };

@@ -108,9 +108,26 @@ TEST_F(RefreshPicturesTest, AStopAtSpeedEndsInTheExactFrame) {
   const Picture* stopped = Draw(3 * kRefresh);
   EXPECT_TRUE(ShowsExactly(stopped, 7));
   EXPECT_EQ(Draw(4 * kRefresh), stopped) << "nothing new to draw";
-  // A step after that is a still moment ending: the next frame, exactly and at once.
-  Run(milliseconds(100), milliseconds(1000), 8, 0);
-  EXPECT_TRUE(ShowsExactly(Draw(milliseconds(100) + microseconds(1)), 8));
+  EXPECT_EQ(pictures.NextLook(At(4 * kRefresh), stopped, kRefresh), Clock::time_point::max())
+      << "stopped, nothing to look at again until input";
+  // A step after that is a still moment ending: the next frame, exactly and at once. The loop
+  // shows the stepped frame alone, then the stopped run of it that its pause starts.
+  pictures.runs().ShowStill(*table[8], At(milliseconds(100)));
+  Run(milliseconds(100) + microseconds(30), milliseconds(1000), 8, 0);
+  const Picture* stepped = Draw(milliseconds(100) + microseconds(40));
+  EXPECT_TRUE(ShowsExactly(stepped, 8));
+  EXPECT_EQ(pictures.NextLook(At(milliseconds(101)), stepped, kRefresh), Clock::time_point::max());
+}
+
+TEST_F(RefreshPicturesTest, AMixOfSeveralFramesIsFollowedByTheStoppedFrameAtTheNextRefresh) {
+  Run(microseconds(0), microseconds(1'700), 0);
+  Draw(microseconds(0));
+  ASSERT_TRUE(pictures.IsMix(*Draw(kRefresh)));
+  Run(kRefresh + milliseconds(5), milliseconds(1000), 4, 0);
+  const Picture* both = Draw(2 * kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*both) && !ShowsExactly(both, 4));
+  EXPECT_EQ(pictures.NextLook(At(2 * kRefresh), both, kRefresh), At(3 * kRefresh));
+  EXPECT_TRUE(ShowsExactly(Draw(3 * kRefresh), 4));
 }
 
 }  // namespace
