@@ -22,6 +22,10 @@ void QOV::LoadFrames() {
 // over them.
 void QOV::ReplaceFrames(std::array<FrameHolder, kFrameCount> holders) {
   holders_ = std::move(holders);
+  // Frames decoded before they came here are drawn over frame 0 in its new place.
+  for (std::size_t slot = 1; slot < kFrameCount; ++slot) {
+    if (holders_[slot].decoded) holders_[slot].picture.base = &holders_[0].picture;
+  }
   FrameDecoder decoder(window_system_);
   decoder.Decode(holders_[0], 0, nullptr);
   for (int slot = 1; slot < kFrameCount; ++slot) {

@@ -6,7 +6,9 @@
 #include <utility>
 
 QOV::QOV(WindowSystem& window_system, std::array<FrameHolder, kFrameCount> holders)
-    : window_system_(window_system), holders_(std::move(holders)) {}
+    : window_system_(window_system), holders_(std::move(holders)) {
+  window_system_.Attach(*this);
+}
 
 const Picture& QOV::Image(int number) const {
   assert(number >= 1 && number <= kFrameCount);

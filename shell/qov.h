@@ -53,7 +53,7 @@ class QOV {
   void LoadFrames();
   // Puts another set of the same frames (for another display scale) in the holders, decoded whole
   // into the window system's store; `Frames` keeps pointing at the same holders, so the next
-  // picture shown is the new set's. Called by a window system from within the event pump.
+  // picture shown is the new set's. Called by a window system while it waits.
   void ReplaceFrames(std::array<FrameHolder, kFrameCount> holders);
 
   // Playback.

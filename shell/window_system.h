@@ -22,6 +22,10 @@ class WindowSystem : public PixelStore {
   // How many display pixels a picture pixel takes on this display, 1 or 2: which frame set to show.
   virtual int PictureScale() { return 1; }
 
+  // The window whose frame table a change of display scale fills with the other set; told once,
+  // by the window as it is made.
+  virtual void Attach(QOV& /*window*/) {}
+
   // Shows the window; its first activation follows at once.
   virtual void ShowWindow() = 0;
 

@@ -40,9 +40,17 @@ void SetDestination(wp_viewport* viewport, bool shrink, int width, int height) {
   if (viewport) wp_viewport_set_destination(viewport, shrink ? width : -1, shrink ? height : -1);
 }
 
+// Shared-memory pixels are little-endian XRGB on every machine.
+void ToSharedMemoryFormat(std::span<std::uint32_t> pixels) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::uint32_t& pixel : pixels) pixel = __builtin_bswap32(pixel);
+  }
+}
+
 }  // namespace
 
-WaylandCanvas::Pool::Pool(wl_shm* shm, std::size_t pixels) : capacity(pixels) {
+WaylandCanvas::Pool::Pool(wl_shm* shm, int scale)
+    : frame_scale(scale), capacity(FrameSetCapacity(scale)) {
   const std::size_t bytes = capacity * sizeof(std::uint32_t);
   const int fd = SharedMemoryFile(bytes);
   void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -65,7 +73,7 @@ WaylandCanvas::Pool::~Pool() {
 WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcompositor,
                              wl_shm* shm, wp_viewporter* viewporter, SurfaceScale scale)
     : shm_(shm), scale_(scale) {
-  pool_ = std::make_unique<Pool>(shm, FrameSetCapacity(scale.frame_scale));
+  pool_ = std::make_unique<Pool>(shm, scale.frame_scale);
   window_ = wl_compositor_create_surface(compositor);
   box_ = wl_compositor_create_surface(compositor);
   box_role_ = wl_subcompositor_get_subsurface(subcompositor, box_, window_);
@@ -85,6 +93,7 @@ WaylandCanvas::WaylandCanvas(wl_compositor* compositor, wl_subcompositor* subcom
 
 WaylandCanvas::~WaylandCanvas() {
   if (drawn_) wl_callback_destroy(drawn_);
+  next_pool_.reset();
   retired_.reset();
   pool_.reset();
   if (box_viewport_) wp_viewport_destroy(box_viewport_);
@@ -95,7 +104,14 @@ WaylandCanvas::~WaylandCanvas() {
 }
 
 std::span<std::uint32_t> WaylandCanvas::AllocatePixels(std::size_t count) {
-  Pool& pool = *pool_;
+  return Allocate(*pool_, count);
+}
+
+PictureRoom WaylandCanvas::AllocateWhole(Box size) {
+  return AllocateWhole(*pool_, size);
+}
+
+std::span<std::uint32_t> WaylandCanvas::Allocate(Pool& pool, std::size_t count) {
   if (count > pool.capacity - pool.used) {
     throw PlatformError("the frames need more memory than expected");
   }
@@ -104,21 +120,25 @@ std::span<std::uint32_t> WaylandCanvas::AllocatePixels(std::size_t count) {
   return pixels;
 }
 
-PictureRoom WaylandCanvas::AllocateWhole(Box size) {
-  const int scale = scale_.frame_scale;
-  if (size != WholePicture(scale)) return PixelStore::AllocateWhole(size);
-  const std::span<std::uint32_t> window = NewWindowBuffer();
+PictureRoom WaylandCanvas::AllocateWhole(Pool& pool, Box size) {
+  const int scale = pool.frame_scale;
+  if (size != WholePicture(scale)) return {Allocate(pool, size.Area()), size.width};
+  const std::span<std::uint32_t> window = NewWindowBuffer(pool);
   const int stride = WindowBuffer(scale).width, border = kBorderWidth * scale;
   const auto base = window.subspan(std::size_t(border * stride + border));
-  pool_->windows[base.data()] = window.data();
+  pool.windows[base.data()] = window.data();
   return {base, stride};
 }
 
-// Shared-memory pixels are little-endian XRGB on every machine.
-void WaylandCanvas::ToDisplayFormat(std::span<std::uint32_t> pixels) {
-  if constexpr (std::endian::native == std::endian::big) {
-    for (std::uint32_t& pixel : pixels) pixel = __builtin_bswap32(pixel);
+PixelStore& WaylandCanvas::NextSet(int frame_scale) {
+  if (!next_pool_ || next_pool_->frame_scale != frame_scale) {
+    next_pool_ = std::make_unique<Pool>(shm_, frame_scale);
   }
+  return next_store_;
+}
+
+void WaylandCanvas::ToDisplayFormat(std::span<std::uint32_t> pixels) {
+  ToSharedMemoryFormat(pixels);
 }
 
 const wl_callback_listener WaylandCanvas::kFrameListener = {
@@ -141,7 +161,9 @@ void WaylandCanvas::Rescale(SurfaceScale scale) {
   if (scale.frame_scale != scale_.frame_scale) {
     // A set never shown yet is let go at once; the one on screen stays until its successor is up.
     if (!retired_) retired_ = std::move(pool_);
-    pool_ = std::make_unique<Pool>(shm_, FrameSetCapacity(scale.frame_scale));
+    const bool decoded = next_pool_ && next_pool_->frame_scale == scale.frame_scale;
+    pool_ = decoded ? std::move(next_pool_) : std::make_unique<Pool>(shm_, scale.frame_scale);
+    next_pool_.reset();
     shown_base_ = nullptr;
     shown_box_ = {};
   }
@@ -185,7 +207,7 @@ void WaylandCanvas::ShowBase(const Picture& base) {
       in_place != pool_->windows.end()) {
     window = in_place->second;
   } else {
-    window = NewWindowBuffer().data();
+    window = NewWindowBuffer(*pool_).data();
     // A base of another frame set than the buffer's is cut to the buffer's picture area.
     const Box area = WholePicture(scale_.frame_scale);
     const int border = kBorderWidth * scale_.frame_scale;
@@ -202,14 +224,14 @@ void WaylandCanvas::ShowBase(const Picture& base) {
   shown_base_ = &base;
 }
 
-std::span<std::uint32_t> WaylandCanvas::NewWindowBuffer() {
-  const int scale = scale_.frame_scale;
+std::span<std::uint32_t> WaylandCanvas::NewWindowBuffer(Pool& pool) {
+  const int scale = pool.frame_scale;
   const Box buffer = WindowBuffer(scale);
   const int border = kBorderWidth * scale;
-  const std::span<std::uint32_t> window = AllocatePixels(buffer.Area());
+  const std::span<std::uint32_t> window = Allocate(pool, buffer.Area());
   const auto edge = [&](int x, int y) {
     std::uint32_t pixel = *SunkenEdgeColor(x / scale, y / scale, kClientWidth, kPictureAreaHeight);
-    ToDisplayFormat({&pixel, 1});
+    ToSharedMemoryFormat({&pixel, 1});
     window[std::size_t(y * buffer.width + x)] = pixel;
   };
   for (int y = 0; y < buffer.height; ++y) {

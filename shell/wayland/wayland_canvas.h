@@ -47,19 +47,27 @@ class WaylandCanvas final : public PixelStore {
   // The picture committed last; none before the first or since a change of scale.
   const Picture* shown() const { return shown_; }
 
-  // Draws at another scale from the next picture shown on. Where the frame set changes, the frames
-  // are to be decoded anew into fresh memory, allocated from here on; the old memory is let go
-  // once the next picture is committed, so the window never shows a gap.
+  // Room for the frames of another set (of `frame_scale`), decoded through the store returned
+  // while the set in use stays on screen; Rescale to that set shows them. Asked again for the same
+  // set, the same room.
+  PixelStore& NextSet(int frame_scale);
+  // The next set is not wanted after all: its room is let go.
+  void DropNextSet() { next_pool_.reset(); }
+
+  // Draws at another scale from the next picture shown on. Where the frame set changes, its frames
+  // are those decoded through NextSet (or, where none were, decoded anew from here on); the old
+  // set's memory is let go once the next picture is committed, so the window never shows a gap.
   void Rescale(SurfaceScale scale);
 
  private:
-  // One shared-memory pool, with the buffers made from it.
+  // One shared-memory pool, with the buffers made from it: room for the frames of one set.
   struct Pool {
-    Pool(wl_shm* shm, std::size_t capacity);  // capacity in pixels
+    Pool(wl_shm* shm, int frame_scale);
     ~Pool();
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
+    int frame_scale;
     wl_shm_pool* pool = nullptr;
     std::uint32_t* memory = nullptr;
     std::size_t capacity = 0;
@@ -68,13 +76,33 @@ class WaylandCanvas final : public PixelStore {
     // The window's buffers made here, each with the base inside it, by where the base starts.
     std::map<const std::uint32_t*, std::uint32_t*> windows;
   };
+  // Where the next set's frames are decoded.
+  class NextSetStore final : public PixelStore {
+   public:
+    explicit NextSetStore(WaylandCanvas& canvas) : canvas_(canvas) {}
+    std::span<std::uint32_t> AllocatePixels(std::size_t count) override {
+      return Allocate(*canvas_.next_pool_, count);
+    }
+    PictureRoom AllocateWhole(Box size) override {
+      return canvas_.AllocateWhole(*canvas_.next_pool_, size);
+    }
+    void ToDisplayFormat(std::span<std::uint32_t> pixels) override {
+      canvas_.ToDisplayFormat(pixels);
+    }
+
+   private:
+    WaylandCanvas& canvas_;
+  };
   static const wl_callback_listener kFrameListener;
+
+  static std::span<std::uint32_t> Allocate(Pool& pool, std::size_t count);
+  PictureRoom AllocateWhole(Pool& pool, Box size);
 
   void Commit();
   void ApplyScale();
   void ShowBase(const Picture& base);
-  // A window's buffer with the edge drawn, in the memory of the frames being decoded.
-  std::span<std::uint32_t> NewWindowBuffer();
+  // A window's buffer with the edge drawn, in the pool's memory.
+  static std::span<std::uint32_t> NewWindowBuffer(Pool& pool);
   void ShowBox(const Picture& picture);
   // The buffer whose pixels are these, made the first time they are shown.
   wl_buffer* BufferFor(const std::uint32_t* pixels, int width, int height);
@@ -83,9 +111,11 @@ class WaylandCanvas final : public PixelStore {
   SurfaceScale scale_;
   bool scale_applied_ = false;
   std::unique_ptr<Pool> pool_;
-  std::unique_ptr<Pool> retired_;  // the last frame set's, until a picture of the new one is up
-  wl_surface* window_ = nullptr;   // the edge and the base
-  wl_surface* box_ = nullptr;      // the box where the shown frame differs from the base
+  std::unique_ptr<Pool> retired_;    // the last frame set's, until a picture of the new one is up
+  std::unique_ptr<Pool> next_pool_;  // the next set's, while it is decoded
+  NextSetStore next_store_{*this};
+  wl_surface* window_ = nullptr;  // the edge and the base
+  wl_surface* box_ = nullptr;     // the box where the shown frame differs from the base
   wl_subsurface* box_role_ = nullptr;
   wp_viewport* window_viewport_ = nullptr;  // where there is a viewporter
   wp_viewport* box_viewport_ = nullptr;

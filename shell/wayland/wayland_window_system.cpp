@@ -184,21 +184,35 @@ SurfaceScale WaylandWindowSystem::StartingScale() {
   return ChooseSurfaceScale(std::nullopt, outputs_.WindowScale());
 }
 
-bool WaylandWindowSystem::ScaleChangePending() const {
-  return ChooseSurfaceScale(preferred_scale_, outputs_.WindowScale()) != scale_;
-}
-
-void WaylandWindowSystem::FollowScale(QOV& window) {
+void WaylandWindowSystem::FollowScale() {
   const int output_scale = outputs_.WindowScale();
   input_.SetCursorScale(CursorScale(preferred_scale_, output_scale));
   const SurfaceScale wanted = ChooseSurfaceScale(preferred_scale_, output_scale);
-  if (wanted == scale_) return;
-  canvas_->Rescale(wanted);
-  if (wanted.frame_scale != scale_.frame_scale) {
-    window.ReplaceFrames(
-        PrepareFrameHolders(BuiltInFrameRecords(wanted.frame_scale), wanted.frame_scale));
+  if (wanted.frame_scale != scale_.frame_scale && window_) {
+    if (!switch_ || switch_->scale() != wanted.frame_scale) {
+      switch_.emplace(BuiltInFrameRecords(wanted.frame_scale), wanted.frame_scale,
+                      canvas_->NextSet(wanted.frame_scale));
+    }
+    switching_to_ = wanted;
+    return;
   }
-  scale_ = wanted;
+  // Back to the set in use before the other was done: it is let go.
+  if (switch_) {
+    switch_.reset();
+    canvas_->DropNextSet();
+  }
+  if (wanted != scale_) {
+    canvas_->Rescale(wanted);
+    scale_ = wanted;
+  }
+}
+
+void WaylandWindowSystem::ContinueSwitch() {
+  if (!switch_ || !switch_->DecodeNext()) return;
+  window_->ReplaceFrames(switch_->Take());
+  switch_.reset();
+  canvas_->Rescale(switching_to_);
+  scale_ = switching_to_;
 }
 
 std::span<std::uint32_t> WaylandWindowSystem::AllocatePixels(std::size_t count) {
@@ -237,7 +251,7 @@ void WaylandWindowSystem::DispatchPending(QOV& window) {
   // Repeats that fell due first, so that a release read now does not take them back.
   input_.RepeatKeys(Clock::now());
   ReadEvents(Clock::now());
-  FollowScale(window);
+  FollowScale();
   MakeHandlerCalls(calls_, window);
 }
 
@@ -274,12 +288,15 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 // until then nothing is drawn, so a window it does not show draws nothing.
 void WaylandWindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   for (;;) {
+    FollowScale();
+    ContinueSwitch();  // a frame at most each time round, so that no input waits for more
     const auto now = Clock::now();
     input_.RepeatKeys(now);
     if (toplevel_->configured()) ShowChosen(now);
-    if (until_input && (!calls_.empty() || ScaleChangePending())) return;
+    if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
     auto wake = std::min(deadline, input_.NextRepeat().value_or(deadline));
+    if (switch_) wake = now;  // what has arrived is read, then the next frame is decoded
     // The compositor's word comes only with a new picture: while none is needed, the viewer's own
     // clock stands in for its refreshes, at 60 a second.
     if (canvas_->ready()) {

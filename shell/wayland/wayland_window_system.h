@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "frames/frame_set_switch.h"
 #include "shell/handler_call.h"
 #include "shell/refresh_pictures.h"
 #include "shell/wayland/wayland_canvas.h"
@@ -35,6 +36,7 @@ class WaylandWindowSystem final : public WindowSystem {
   WaylandWindowSystem& operator=(const WaylandWindowSystem&) = delete;
 
   int PictureScale() override { return scale_.frame_scale; }
+  void Attach(QOV& window) override { window_ = &window; }
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
   PictureRoom AllocateWhole(Box size) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
@@ -66,15 +68,17 @@ class WaylandWindowSystem final : public WindowSystem {
   void RequireGlobals() const;
   // The scale to start at, from what the compositor says before the window is shown.
   SurfaceScale StartingScale();
-  // Follows the compositor's word on the window's scale: where it calls for the other frame set,
-  // that set is decoded into the window's holders, shown from the next picture on.
-  void FollowScale(QOV& window);
-  // Whether the outputs' word calls for another scale than the window's.
-  bool ScaleChangePending() const;
+  // Follows the compositor's word on the window's scale as it comes. Where it calls for the other
+  // frame set, that set is decoded a frame at a time by ContinueSwitch while the one in use stays
+  // on screen, so that the picture never shows parts of both.
+  void FollowScale();
+  // Decodes the next frame of the set being switched to; after the last, the window's frame table
+  // takes the set and the window draws at the new scale from the next picture on.
+  void ContinueSwitch();
   void EndLaunchFeedback();
-  // Sleeps on the connection until the deadline, or where `until_input` until input (or a change
-  // of scale) waits for the pump, doing the window's duties and handing the compositor the picture
-  // current whenever it is ready for one.
+  // Sleeps on the connection until the deadline, or where `until_input` until input waits for the
+  // pump, doing the window's duties (a change of scale among them) and handing the compositor the
+  // picture current whenever it is ready for one.
   void Wait(Clock::time_point deadline, bool until_input);
   // Hands the compositor the picture to show now, where it is ready for one.
   void ShowChosen(Clock::time_point now);
@@ -110,6 +114,9 @@ class WaylandWindowSystem final : public WindowSystem {
   std::optional<int> preferred_scale_;  // the compositor's fractional scale, once it has said one
   wp_fractional_scale_v1* fractional_scale_ = nullptr;
   SurfaceScale scale_;
+  QOV* window_ = nullptr;
+  std::optional<FrameSetSwitch> switch_;  // to the other frame set, while it is decoded
+  SurfaceScale switching_to_;
   std::optional<WaylandCanvas> canvas_;
   std::optional<RefreshPictures> pictures_;  // what each picture handed to the compositor shows
   std::optional<WaylandToplevel> toplevel_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frames/frame_set.h"
+#include "frames/frame_set_switch.h"
 #include "tests/support/fake_window_system.h"
 
 namespace {
@@ -14,6 +15,8 @@ struct ReplaceCase {
   const char* name;
   std::vector<std::pair<int, int>> changes;  // (pump, scale) in order
   int final_scale;
+  // The new set comes decoded, a frame at a time, as a window switching sets hands it over.
+  bool decoded_beforehand = false;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* out) {
@@ -44,8 +47,16 @@ TEST_P(ReplaceFramesTest, TheTableKeepsItsHoldersAndShowsTheNewSet) {
   FakeWindowSystem system;
   QOV window(system, PrepareFrameHolders(BuiltInFrameRecords(1), 1));
   for (const auto& [pump, scale] : c.changes) {
-    system.At(pump, [scale](QOV& qov) {
-      qov.ReplaceFrames(PrepareFrameHolders(BuiltInFrameRecords(scale), scale));
+    system.At(pump, [scale, &c, &system](QOV& qov) {
+      if (!c.decoded_beforehand) {
+        qov.ReplaceFrames(PrepareFrameHolders(BuiltInFrameRecords(scale), scale));
+        return;
+      }
+      FrameSetSwitch change(BuiltInFrameRecords(scale), scale, system);
+      int decodes = 1;
+      while (!change.DecodeNext()) ++decodes;
+      EXPECT_EQ(decodes, kFrameCount) << "one frame a call";
+      qov.ReplaceFrames(change.Take());
     });
   }
   system.StopAfterPump(TickPump(20));
@@ -60,7 +71,9 @@ TEST_P(ReplaceFramesTest, TheTableKeepsItsHoldersAndShowsTheNewSet) {
         SamePicture(*window.Frames[std::size_t(slot)], Reference(c.final_scale)[std::size_t(slot)]))
         << "slot " << slot;
   }
-  EXPECT_EQ(window.Frames[5]->base, window.Frames[0]);
+  for (int slot = 1; slot < kFrameCount; ++slot) {
+    EXPECT_EQ(window.Frames[std::size_t(slot)]->base, window.Frames[0]) << "slot " << slot;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReplaceCase{"WhileLoading", {{3, 2}}, 2},
                     ReplaceCase{"AfterLoading", {{TickPump(2), 2}}, 2},
                     ReplaceCase{"ThereAndBack", {{TickPump(2), 2}, {TickPump(5), 1}}, 1},
-                    ReplaceCase{"TwiceWhileLoading", {{2, 2}, {9, 1}}, 1}),
+                    ReplaceCase{"TwiceWhileLoading", {{2, 2}, {9, 1}}, 1},
+                    ReplaceCase{"DecodedBeforehandWhileLoading", {{3, 2}}, 2, true},
+                    ReplaceCase{"DecodedBeforehandThereAndBack",
+                                {{TickPump(2), 2}, {TickPump(5), 1}},
+                                1,
+                                true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "shell/picture_area.h"
 #include "tests/e2e/wayland/screenshot.h"
@@ -64,6 +65,23 @@ TEST_F(WaylandScaleTest, TakesUpTheOtherFrameSetWhenTheOutputScaleChangesAndLets
     EXPECT_TRUE(viewer.WaitForFrame(frame, 2s)) << "the " << to.shown << " frame " << frame;
     EXPECT_EQ(FramePools(viewer.process.pid()), 1) << "the " << to.left << " frames are still held";
   }
+}
+
+// The output's scale changed during the one-second starting pause: the detailed frames are decoded
+// while the window goes on with its duties, and are up at once; a key typed during the switch acts
+// where the pause ends, as any key does.
+TEST_F(WaylandScaleTest, AScaleChangeInTheStartingPauseIsTakenUpAtOnceAndAKeyTypedMeanwhileActs) {
+  WaylandViewer viewer(*compositor);  // returns as frame 1 goes up, at the start of the pause
+  const auto paused = std::chrono::steady_clock::now();
+  compositor->SetOutputScale(2);
+  const auto changed = std::chrono::steady_clock::now();
+  input->TypeKey(KEY_MINUS);
+  // One capture, begun 90 ms after the change: captures taken meanwhile would slow the viewer.
+  std::this_thread::sleep_until(changed + 90ms);
+  EXPECT_EQ(viewer.ShownFrame(), 1) << "the detailed frame 1 was not up 90 ms after the change";
+  ASSERT_LT(std::chrono::steady_clock::now() - paused, 800ms)
+      << "the pause ended before the switch could be seen";
+  EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" typed during the switch did not run backward";
 }
 
 class WaylandPointerScaleTest : public WaylandScaleTest, public testing::WithParamInterface<int> {};
