@@ -11,3 +11,4 @@ Section MeasureResponsiveness();
 Section MeasureAgainstReferences();
 Section MeasureWayland();
 Section MeasureBlend();
+Section MeasureScaleChange();

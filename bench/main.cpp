@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
                 {"cpu", MeasureCpu},
                 {"references", MeasureAgainstReferences},
                 {"wayland", MeasureWayland},
-                {"blend", MeasureBlend}};
+                {"blend", MeasureBlend},
+                {"scale", MeasureScaleChange}};
   try {
     std::vector<Section> sections;
     for (const auto& group : groups) {

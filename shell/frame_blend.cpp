@@ -414,7 +414,7 @@ void MixStretch(const SrgbTables& tables, const StretchSources& sources, int x, 
 
 }  // namespace
 
-FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
+FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames, Studied studied)
     : frames_(frames), area_(UnionOfBoxes(frames)) {
   for (std::size_t k = 1; k < frames.size(); ++k) {
     if (frames[k]->base != frames[0]) {
@@ -422,19 +422,29 @@ FrameBlend::FrameBlend(const std::array<const Picture*, kFrameCount>& frames)
     }
   }
   Tables();  // made now rather than in the first mix
-  const std::vector<int> cuts = StretchCuts(frames, area_);
-  std::map<std::vector<Group>, std::uint32_t> groupings;
+  cuts_ = StretchCuts(frames, area_);
   row_starts_.push_back(0);
   grouping_starts_.push_back(0);
-  for (int row = 0; row < area_.height; ++row) {
-    FindStretches(row, cuts, groupings);
+  if (studied == Studied::AtOnce) Study(area_.height);
+}
+
+bool FrameBlend::Study(int rows) {
+  if (studied_) return true;
+  const int end = std::min(area_.height, rows_studied_ + std::max(rows, 0));
+  for (; rows_studied_ < end; ++rows_studied_) {
+    FindStretches(rows_studied_, cuts_, groupings_);
     row_starts_.push_back(static_cast<std::uint32_t>(stretches_.size()));
   }
+  if (rows_studied_ < area_.height) return false;
   stretches_.shrink_to_fit();
   groups_.shrink_to_fit();
   weighted_.resize(groups_.size() + grouping_starts_.size() * (kSources - kFrameCount));
   weighted_starts_.resize(grouping_starts_.size());
   MakeEvenMixes();
+  cuts_ = {};
+  groupings_ = {};
+  studied_ = true;
+  return true;
 }
 
 // The even mixes that fit their memory, made the plain way from frame 0's pixels.
@@ -494,6 +504,7 @@ void FrameBlend::FindStretches(int row, const std::vector<int>& cuts,
 void FrameBlend::Blend(const FrameWeights& weights, std::span<std::uint32_t> out,
                        int stride) const {
   CheckWeights(weights);
+  if (!studied_) throw std::logic_error("the frames are still being studied");
   if (area_.empty()) return;
   const auto rows_apart = static_cast<std::size_t>(stride);
   if (stride < area_.width ||

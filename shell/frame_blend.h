@@ -19,11 +19,19 @@ class FrameBlend {
   // even mix holds more of it than the mix wants.
   using Shares = std::array<std::int32_t, kFrameCount + 4>;
 
+  // Whether the frame set is studied at once, or a few rows a call to Study.
+  enum class Studied { AtOnce, InSteps };
+
   // Studies the frame set once: frame 0 whole, every other frame based on it. Finds where the
   // frames differ at all and, along short stretches of each row, which of them are the same there,
   // so that a mix reads each different picture once. Throws std::invalid_argument for a frame
   // that is not based on frame 0.
-  explicit FrameBlend(const std::array<const Picture*, kFrameCount>& frames);
+  explicit FrameBlend(const std::array<const Picture*, kFrameCount>& frames,
+                      Studied studied = Studied::AtOnce);
+
+  // Goes on with the study for up to `rows` rows of the area, then makes the even mixes; true once
+  // the study is done, which Blend needs.
+  bool Study(int rows);
 
   // The box (picture coordinates) outside which every frame equals frame 0: the union of the
   // frames' boxes.
@@ -68,6 +76,12 @@ class FrameBlend {
 
   std::array<const Picture*, kFrameCount> frames_;
   Box area_;
+  // While the study goes on: where each row is cut into stretches, the groupings kept so far, and
+  // the rows studied.
+  std::vector<int> cuts_;
+  std::map<std::vector<Group>, std::uint32_t> groupings_;
+  int rows_studied_ = 0;
+  bool studied_ = false;
   std::vector<Stretch> stretches_;              // row after row, left to right
   std::vector<std::uint32_t> row_starts_;       // the first stretch of each row, and one past
   std::vector<Group> groups_;                   // the groupings, one after the other

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -82,6 +83,7 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
     return on_screen;
   }
   Prepare(frames);
+  blend_->Study(std::numeric_limits<int>::max());
   // Never the one on screen, which an uncovered part of the window is drawn again from.
   Picture& mix = on_screen == &mixes_[0] ? mixes_[1] : mixes_[0];
   blend_->Blend(
@@ -103,6 +105,12 @@ RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point n
   return runs_.NextChangeAfter(now);
 }
 
+bool RefreshPictures::ContinueStudy() {
+  // About a millisecond's work.
+  constexpr int kRowsAStep = 48;
+  return blend_ && !blend_->Study(kRowsAStep);
+}
+
 bool RefreshPictures::LooksAlike(const Shares& a, const Shares& b) {
   for (std::size_t frame = 0; frame < a.size(); ++frame) {
     if (std::abs(a[frame] - b[frame]) > std::max(a[frame], b[frame]) / 128 + 1.0 / 65536) {
@@ -117,13 +125,14 @@ void RefreshPictures::Show(const TickRun& run, const ShownRuns::FrameTable& fram
   Prepare(frames);
 }
 
-// The blend and the mixes' room are made for a frame set when it is first shown, so that their
-// cost and memory come with the start (or the change of set), not with the first mix at speed.
+// The blend and the mixes' room are made for a frame set when it is first shown, and the set is
+// studied in the waits that follow, so that their cost and memory come with the start (or the
+// change of set), not with the first mix at speed.
 // The mixes start as frame 0, which every page of them holds outside the frames' boxes.
 void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   // The table keeps its pictures when another set is decoded into them: their pixels tell.
   if (blend_ && blend_base_ == frames[0]->pixels.data()) return;
-  blend_.emplace(frames);
+  blend_.emplace(frames, FrameBlend::Studied::InSteps);
   blend_base_ = frames[0]->pixels.data();
   const Box area = blend_->area();
   for (Picture& mix : mixes_) {

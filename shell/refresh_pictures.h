@@ -44,6 +44,10 @@ class RefreshPictures {
   Clock::time_point NextLook(Clock::time_point now, const Picture* on_screen,
                              Clock::duration refresh) const;
 
+  // Goes on with the study of the frame set shown last, a few rows a call, so that no input waits
+  // for all of it; true while some is left. A mix needed sooner finishes it at once.
+  bool ContinueStudy();
+
   // Whether `picture` is one of the mixes, whose pixels change from one drawing to the next.
   bool IsMix(const Picture& picture) const {
     return &picture == &mixes_[0] || &picture == &mixes_[1];

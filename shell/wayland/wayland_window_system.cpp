@@ -289,14 +289,17 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 void WaylandWindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   for (;;) {
     FollowScale();
-    ContinueSwitch();  // a frame at most each time round, so that no input waits for more
+    // A frame, or a few rows of the frames' study, at most each time round, so that no input waits
+    // for more.
+    ContinueSwitch();
+    const bool studying = pictures_->ContinueStudy();
     const auto now = Clock::now();
     input_.RepeatKeys(now);
     if (toplevel_->configured()) ShowChosen(now);
     if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
     auto wake = std::min(deadline, input_.NextRepeat().value_or(deadline));
-    if (switch_) wake = now;  // what has arrived is read, then the next frame is decoded
+    if (switch_ || studying) wake = now;  // what has arrived is read, then the work goes on
     // The compositor's word comes only with a new picture: while none is needed, the viewer's own
     // clock stands in for its refreshes, at 60 a second.
     if (canvas_->ready()) {

@@ -56,6 +56,12 @@ class RefreshPacer {
   // When a waiting picture is due at the latest; nothing while none waits.
   std::optional<Clock::time_point> DueAt() const;
 
+  // The window shows no picture any more (it takes another frame set): the next is drawn whole.
+  void Cleared() {
+    shown_ = nullptr;
+    waiting_ = nullptr;
+  }
+
   // The picture drawn last: what an uncovered part of the window shows again.
   const Picture* shown() const { return shown_; }
 

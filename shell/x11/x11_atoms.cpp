@@ -24,6 +24,7 @@ constexpr std::array<std::pair<AtomField, const char*>, std::tuple_size_v<X11Ato
     {&X11Atoms::net_startup_info, "_NET_STARTUP_INFO"},
     {&X11Atoms::xsettings_selection, "_XSETTINGS_S"},
     {&X11Atoms::xsettings_settings, "_XSETTINGS_SETTINGS"},
+    {&X11Atoms::manager, "MANAGER"},
 }};
 
 }  // namespace

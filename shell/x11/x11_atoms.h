@@ -18,9 +18,10 @@ struct X11Atoms {
   xcb_atom_t net_startup_info;
   xcb_atom_t xsettings_selection;  // _XSETTINGS_S<screen>
   xcb_atom_t xsettings_settings;
+  xcb_atom_t manager;  // a selection's new owner says so
 };
 
-using X11AtomRequests = std::array<xcb_intern_atom_cookie_t, 12>;
+using X11AtomRequests = std::array<xcb_intern_atom_cookie_t, 13>;
 
 // Sends the requests; other work can go on while the server answers them.
 X11AtomRequests RequestAtoms(xcb_connection_t* connection, int screen_number);

@@ -41,6 +41,11 @@ X11Canvas::X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen,
   }
 }
 
+X11Canvas::~X11Canvas() {
+  for (const auto& [picture, pixmap] : frames_) xcb_free_pixmap(connection_, pixmap);
+  xcb_free_gc(connection_, gc_);
+}
+
 void X11Canvas::Show(const Picture& picture, const Picture* shown, xcb_window_t window) {
   const Picture& base = picture.base ? *picture.base : picture;
   if (shown && (shown->base ? shown->base : shown) == &base) {

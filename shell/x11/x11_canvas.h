@@ -17,6 +17,7 @@ class X11Canvas {
  public:
   X11Canvas(xcb_connection_t* connection, const xcb_screen_t& screen, X11PixelStore& pixels,
             const PixelFormat& format, int scale);
+  ~X11Canvas();
   X11Canvas(const X11Canvas&) = delete;
   X11Canvas& operator=(const X11Canvas&) = delete;
 

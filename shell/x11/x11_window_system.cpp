@@ -37,6 +37,16 @@ constexpr std::uint16_t kAnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MAS
                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
                                      XCB_KEY_BUT_MASK_BUTTON_5;
 
+// How long the window waits for word of its new size before it draws at the size it has: a window
+// manager that keeps to the old one says so, but one may not.
+constexpr std::chrono::milliseconds kLongestResize{100};
+
+// Room for every frame of a set whole, the most that frames of any content can need; only the
+// pages the frames' boxes use are ever touched.
+std::size_t FrameSetCapacity(int scale) {
+  return kFrameCount * WholePicture(scale).Area();
+}
+
 const xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number) {
   auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int at = 0; screens.rem > 0; ++at, xcb_screen_next(&screens)) {
@@ -103,16 +113,15 @@ X11WindowSystem::X11WindowSystem() {
   const X11AtomRequests atoms = RequestAtoms(connection_, screen_number_);
   screen_ = ScreenOf(connection_, screen_number_);
   const xcb_get_property_cookie_t resources = RequestResources(connection_, *screen_);
-  const PixelFormat format = VisualFormat(connection_, *screen_);
+  format_ = VisualFormat(connection_, *screen_);
   const X11MonitorRequests monitors = RequestMonitors(connection_, *screen_);
   atoms_ = ReceiveAtoms(connection_, atoms);
   // The desktop's scale sets the window's size and which frames it shows.
   TakeDesktopSettings(ReceiveDesktopSettings(connection_, atoms_, resources));
-  // Room for every frame whole, the most that frames of any content can need; only the pages
-  // the frames' boxes use are ever touched.
-  pixels_.emplace(connection_, kFrameCount * WholePicture(scale_).Area(), format);
-  canvas_.emplace(connection_, *screen_, *pixels_, format, scale_);
-  pictures_.emplace(*pixels_);
+  pixels_ = std::make_unique<X11PixelStore>(connection_, FrameSetCapacity(scale_), format_);
+  canvas_.emplace(connection_, *screen_, *pixels_, format_, scale_);
+  // The mixes come from the store of the set in use, whichever that is.
+  pictures_.emplace(*this);
   CreateWindow(ReceiveWindowPlace(connection_, *screen_, monitors, kClientWidth * scale_,
                                   kClientHeight * scale_));
   refresh_.emplace(connection_, window_);
@@ -124,6 +133,8 @@ X11WindowSystem::X11WindowSystem() {
 X11WindowSystem::~X11WindowSystem() {
   keyboard_.reset();
   canvas_.reset();
+  switch_.reset();
+  next_pixels_.reset();
   pixels_.reset();
   xcb_disconnect(connection_);
 }
@@ -150,6 +161,10 @@ void X11WindowSystem::CreateWindow(const Box& place) {
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen_->root, x, y, width, height,
                     0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
                     XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values.data());
+  SetSizeHints(width, height);
+}
+
+void X11WindowSystem::SetSizeHints(int width, int height) {
   xcb_size_hints_t size{};
   xcb_icccm_size_hints_set_size(&size, 0, width, height);
   xcb_icccm_size_hints_set_min_size(&size, width, height);
@@ -208,7 +223,7 @@ void X11WindowSystem::ShowRun(const TickRun& run,
 // picture a refresh, so one that comes sooner waits for the next refresh, unless a newer one
 // takes its place. A window nobody can see draws nothing.
 void X11WindowSystem::OfferCurrent(Clock::time_point now, bool at_refresh) {
-  if (Hidden()) return;
+  if (!MayDraw()) return;
   // Only a picture about to be drawn is chosen (and mixed); one that waits is chosen when drawn.
   const Picture* picture = at_refresh || pacer_.MayDrawNow(now)
                                ? pictures_->Choose(now, pacer_.shown())
@@ -230,19 +245,65 @@ void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) 
 void X11WindowSystem::FinishSetUp() {
   keyboard_.emplace(connection_);
   pacer_.SetWaits(refresh_->ReadWaits(*screen_));
+  // Watched from here on, and read again: a change made since the start is not missed.
+  WatchDesktopSettings(connection_, *screen_, settings_.xsettings_owner);
+  TakeDesktopSettings(ReadDesktopSettings(connection_, atoms_, *screen_));
   EndStartupNotification();
   xcb_flush(connection_);
 }
 
 void X11WindowSystem::TakeDesktopSettings(const DesktopSettings& settings) {
-  scale_ = X11DesktopScale(settings.xsettings, settings.resource_dpi);
-  const auto time = settings.xsettings.find("Net/DoubleClickTime");
-  const auto distance = settings.xsettings.find("Net/DoubleClickDistance");
-  const bool known_time = time != settings.xsettings.end() && time->second > 0;
-  const bool known_distance = distance != settings.xsettings.end() && distance->second >= 0;
+  if (settings.xsettings_owner != settings_.xsettings_owner && keyboard_) {
+    WatchDesktopSettings(connection_, *screen_, settings.xsettings_owner);
+  }
+  settings_ = settings;
+  SetClickLimits();
+  const int wanted = X11DesktopScale(settings.xsettings, settings.resource_dpi);
+  if (!viewer_) {
+    scale_ = wanted;  // before the window is made
+  } else if (wanted == scale_) {
+    switch_.reset();  // back before the other set was done
+    next_pixels_.reset();
+  } else if (!switch_ || switch_->scale() != wanted) {
+    next_pixels_ = std::make_unique<X11PixelStore>(connection_, FrameSetCapacity(wanted), format_);
+    switch_.emplace(BuiltInFrameRecords(wanted), wanted, *next_pixels_);
+  }
+}
+
+void X11WindowSystem::SetClickLimits() {
+  const auto time = settings_.xsettings.find("Net/DoubleClickTime");
+  const auto distance = settings_.xsettings.find("Net/DoubleClickDistance");
+  const bool known_time = time != settings_.xsettings.end() && time->second > 0;
+  const bool known_distance = distance != settings_.xsettings.end() && distance->second >= 0;
   // The distance is the desktop's in display pixels; the clicks are counted in logical ones.
   primary_.SetLimits(known_time ? static_cast<std::uint32_t>(time->second) : 500,
                      known_distance ? LogicalPixel(distance->second, scale_) : 5);
+}
+
+void X11WindowSystem::ContinueSwitch() {
+  if (switch_ && switch_->DecodeNext()) FinishSwitch();
+}
+
+// The new set's size is asked for with its hints first, which a window manager checks the request
+// against; the window draws again once its new size has come.
+void X11WindowSystem::FinishSwitch() {
+  scale_ = switch_->scale();
+  viewer_->ReplaceFrames(switch_->Take());
+  switch_.reset();
+  canvas_.reset();  // its pixmaps go before the memory they were made on
+  pixels_ = std::move(next_pixels_);
+  canvas_.emplace(connection_, *screen_, *pixels_, format_, scale_);
+  pacer_.Cleared();
+  SetClickLimits();
+  SetProperty(connection_, window_, atoms_.net_wm_icon, XCB_ATOM_CARDINAL, WindowIcon(scale_));
+  const int width = kClientWidth * scale_, height = kClientHeight * scale_;
+  SetSizeHints(width, height);
+  const std::array<std::uint32_t, 2> size{static_cast<std::uint32_t>(width),
+                                          static_cast<std::uint32_t>(height)};
+  xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       size.data());
+  resizing_until_ = Clock::now() + kLongestResize;
+  xcb_flush(connection_);
 }
 
 void X11WindowSystem::EndStartupNotification() {
@@ -285,6 +346,10 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
 }
 
 void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
+  if (ChangesDesktopSettings(event, atoms_, *screen_, settings_)) {
+    TakeDesktopSettings(ReadDesktopSettings(connection_, atoms_, *screen_));
+    return;
+  }
   switch (event.response_type & 0x7F) {
     case 0: {
       const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
@@ -323,6 +388,14 @@ void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
     case XCB_UNMAP_NOTIFY:
     case XCB_VISIBILITY_NOTIFY:
       TakeVisibility(event);
+      break;
+    case XCB_CONFIGURE_NOTIFY:
+      // The size asked for, or the one a window manager kept to (it says so all the same).
+      if (resizing_until_ &&
+          reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == window_) {
+        resizing_until_.reset();
+        OfferCurrent(Clock::now());
+      }
       break;
     default:
       keyboard_->TakeEvent(event);
@@ -411,14 +484,20 @@ void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
 void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   bool readable = false;
   for (;;) {
+    // A frame, or a few rows of the frames' study, at most each time round, so that no input waits
+    // for more.
+    ContinueSwitch();
+    const bool studying = pictures_->ContinueStudy();
     ReadEvents(readable);
     const auto now = Clock::now();
+    if (resizing_until_ && now >= *resizing_until_) resizing_until_.reset();
     OfferCurrent(now);
     if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
     xcb_flush(connection_);
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    const auto wake = std::min(deadline, NextDrawing(now));
+    // While the work goes on, what has arrived is read before the next piece.
+    const auto wake = switch_ || studying ? now : std::min(deadline, NextDrawing(now));
     const timespec timeout = ToTimespec(wake - now);
     readable =
         ppoll(&display, 1, wake == Clock::time_point::max() ? nullptr : &timeout, nullptr) > 0;
@@ -427,7 +506,8 @@ void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
 
 WindowSystem::Clock::time_point X11WindowSystem::NextDrawing(Clock::time_point now) const {
   if (const auto due = pacer_.DueAt()) return *due;
-  if (Hidden()) return Clock::time_point::max();
+  if (resizing_until_ && !Hidden()) return *resizing_until_;
+  if (!MayDraw()) return Clock::time_point::max();
   return pictures_->NextLook(now, pacer_.shown(), pacer_.interval());
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frames/frame_set_switch.h"
 #include "shell/handler_call.h"
 #include "shell/primary_button.h"
 #include "shell/refresh_pictures.h"
@@ -32,6 +33,7 @@ class X11WindowSystem final : public WindowSystem {
   std::span<std::uint32_t> AllocatePixels(std::size_t count) override;
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override;
   int PictureScale() override { return scale_; }
+  void Attach(QOV& window) override { viewer_ = &window; }
   void ShowWindow() override;
   void Present(const Picture& picture) override;
   void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override;
@@ -45,7 +47,17 @@ class X11WindowSystem final : public WindowSystem {
   void CreateWindow(const Box& place);
   void SetWindowProperties();
   void FinishSetUp();
+  // Takes the desktop's settings: the double-click limits now; a scale that calls for the other
+  // frame set starts the switch to it.
   void TakeDesktopSettings(const DesktopSettings& settings);
+  // The double-click limits in logical pixels, from the settings and the scale in use.
+  void SetClickLimits();
+  // Decodes the next frame of the set being switched to; after the last, the window's frame table
+  // takes the set, and the window takes the set's size and draws it from the next picture on.
+  void ContinueSwitch();
+  void FinishSwitch();
+  // Fixes the window's size: a window manager keeps it.
+  void SetSizeHints(int width, int height);
   void EndStartupNotification();
 
   // Takes every event that has arrived (from the connection itself too, where asked): the window's
@@ -63,6 +75,8 @@ class X11WindowSystem final : public WindowSystem {
   // `at_refresh`: word of a refresh has come, which draws the picture offered.
   void OfferCurrent(Clock::time_point now, bool at_refresh = false);
   bool Hidden() const { return !mapped_ || obscured_; }
+  // Nothing is drawn where nobody sees it, nor while the window has not yet taken a new size.
+  bool MayDraw() const { return !Hidden() && !resizing_until_; }
   // Sleeps on the connection until the deadline, or where `until_input` until input waits for the
   // pump, doing the window's duties and drawing the pictures as the refreshes come.
   void Wait(Clock::time_point deadline, bool until_input);
@@ -78,7 +92,16 @@ class X11WindowSystem final : public WindowSystem {
   int scale_ = 1;  // display pixels a logical pixel takes, each way
   X11Atoms atoms_{};
   xcb_window_t window_ = 0;
-  std::optional<X11PixelStore> pixels_;
+  PixelFormat format_;
+  DesktopSettings settings_;  // as last read
+  QOV* viewer_ = nullptr;
+  std::unique_ptr<X11PixelStore> pixels_;  // the frame set's in use
+  // The set of another scale, while it is decoded, and the memory it is decoded into.
+  std::optional<FrameSetSwitch> switch_;
+  std::unique_ptr<X11PixelStore> next_pixels_;
+  // Asked for the new set's size, which has not yet been taken: until it has, or until this time
+  // at the latest, should no word of it come.
+  std::optional<Clock::time_point> resizing_until_;
   std::optional<X11Canvas> canvas_;
   std::optional<X11RefreshSignal> refresh_;
   RefreshPacer pacer_{{X11RefreshSignal::kUnknownInterval, X11RefreshSignal::kUnknownInterval}};

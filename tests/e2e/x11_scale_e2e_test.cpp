@@ -1,10 +1,12 @@
 // The X11 window on a desktop that publishes a scale of 2, either way desktops do: XSETTINGS from a
 // settings daemon, or Xft.dpi in the resource database. The window is twice the size each way, its
-// edge twice as wide, and it shows the detailed frames exactly.
+// edge twice as wide, and it shows the detailed frames exactly; and it follows a change of the
+// desktop's scale while it runs.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -86,5 +88,116 @@ INSTANTIATE_TEST_SUITE_P(Desktops, X11ScaleE2eTest,
                          testing::Values(ScaleCase{"SettingsDaemon", true},
                                          ScaleCase{"ResourceDatabase", false}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct LiveScaleCase {
+  const char* name;
+  bool settings_daemon;  // XSETTINGS; otherwise the resource database
+  bool window_manager;   // openbox, which checks a new size against the size hints
+};
+
+// A desktop's scale, published while the viewer runs: by a settings daemon that reads its
+// configuration again on SIGHUP, or in the resource database.
+class PublishedScale {
+ public:
+  PublishedScale(const std::string& display, bool settings_daemon)
+      : display_(display), settings_daemon_(settings_daemon) {}
+  ~PublishedScale() { std::filesystem::remove(config_); }
+
+  void Set(int scale, XSession& x) {
+    if (!settings_daemon_) {
+      PublishResourceDpi(display_, 96 * scale);
+      return;
+    }
+    std::ofstream(config_) << "Gdk/WindowScalingFactor " << scale << "\nXft/DPI "
+                           << 96 * 1024 * scale << "\n";
+    if (daemon_) {
+      kill(daemon_->pid(), SIGHUP);
+      return;
+    }
+    daemon_.emplace(std::map<std::string, std::string>{{"DISPLAY", display_}},
+                    "/usr/bin/xsettingsd", std::vector<std::string>{"-c", config_});
+    const auto deadline = Clock::now() + 5s;
+    while (x.SelectionOwner("_XSETTINGS_S0") == None && Clock::now() < deadline) {
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+
+ private:
+  std::string display_;
+  bool settings_daemon_;
+  std::string config_ = "/tmp/qov-xsettingsd-live-" + std::to_string(getpid());
+  std::optional<ViewerProcess> daemon_;
+};
+
+class X11LiveScaleE2eTest : public testing::TestWithParam<LiveScaleCase> {};
+
+// The desktop's scale changed during the starting pause, then back: each time the window takes the
+// set's size and hints, its icon and its frames within 90 ms; a key typed during the switch acts
+// where the pause ends; pointer positions stay in the picture's units.
+TEST_P(X11LiveScaleE2eTest, FollowsTheDesktopsScaleWhileRunning) {
+  const LiveScaleCase& c = GetParam();
+  for (const char* program : {"/usr/bin/xsettingsd", "/usr/bin/openbox"}) {
+    if ((c.settings_daemon || c.window_manager) && !std::filesystem::exists(program)) {
+      GTEST_SKIP() << program << " is not installed";
+    }
+  }
+  PrivateXServer server(DenseScreen());
+  XSession desktop(server.name().c_str());
+  std::optional<ViewerProcess> window_manager;
+  if (c.window_manager) {
+    window_manager.emplace(std::map<std::string, std::string>{{"DISPLAY", server.name()}},
+                           "/usr/bin/openbox");
+    ASSERT_TRUE(desktop.WaitForWindowManager(5s)) << "openbox did not start";
+  }
+  PublishedScale published(server.name(), c.settings_daemon);
+  published.Set(1, desktop);
+  RunningViewer viewer({{"DISPLAY", server.name()}});  // returns as the one-second pause begins
+  const auto paused = Clock::now();
+  const std::vector<long> ordinary_icon =
+      viewer.x.Property32(viewer.window, "_NET_WM_ICON", "CARDINAL");
+
+  int frame = 1;
+  for (const int scale : {2, 1}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    published.Set(scale, desktop);  // xrdb returns once the database is changed
+    const auto changed = Clock::now();
+    if (scale == 2) viewer.Type(XK_minus);
+    // One look, 90 ms after the change: looks taken meanwhile would slow the viewer.
+    std::this_thread::sleep_until(changed + 90ms);
+    const XWindowAttributes attributes = viewer.x.Attributes(viewer.window);
+    EXPECT_EQ(attributes.width, scale * kClientWidth);
+    EXPECT_EQ(attributes.height, scale * kClientHeight);
+    const XSizeHints hints = viewer.x.NormalHints(viewer.window);
+    EXPECT_EQ(hints.min_width, scale * kClientWidth);
+    EXPECT_EQ(hints.max_height, scale * kClientHeight);
+    // Of the set the capture's size calls for.
+    EXPECT_EQ(viewer.ShownFrame(), frame) << "the frame of the new set was not on screen";
+    const bool same_icon =
+        viewer.x.Property32(viewer.window, "_NET_WM_ICON", "CARDINAL") == ordinary_icon;
+    EXPECT_EQ(same_icon, scale == 1) << "the icon did not follow";
+    if (scale == 2) {
+      ASSERT_LT(Clock::now() - paused, 800ms) << "the pause ended before the switch was seen";
+      EXPECT_TRUE(viewer.WaitForFrame(17, 2s)) << "\"-\" typed during the switch was lost";
+    }
+    // On the picture's bottom-right logical pixel playback runs quickly: a position still counted
+    // in the old units would lie off the picture, or elsewhere on it.
+    if (scale == 1) viewer.Type(XK_comma);  // runs forward again
+    viewer.x.MovePointer(viewer.window, scale * (kBorderWidth + 510), scale * (kBorderWidth + 382));
+    viewer.x.MovePointer(viewer.window, scale * (kBorderWidth + 511), scale * (kBorderWidth + 383));
+    const Steps steps = WatchSteps(viewer, 4, 1500ms);
+    EXPECT_EQ(steps.forward + steps.backward, 4) << "the pointer did not speed playback up";
+    viewer.Type(XK_slash);
+    frame = WaitForStableFrame(viewer, 150ms, 3s);
+    ASSERT_NE(frame, -1) << "playback did not stop";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, X11LiveScaleE2eTest,
+    testing::Values(LiveScaleCase{"SettingsDaemon", true, false},
+                    LiveScaleCase{"ResourceDatabase", false, false},
+                    LiveScaleCase{"SettingsDaemonUnderAWindowManager", true, true},
+                    LiveScaleCase{"ResourceDatabaseUnderAWindowManager", false, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -240,6 +240,30 @@ TEST_P(BuiltInFramesBlendTest, OneFrameAloneComesOutExactly) {
   for (const std::size_t frame : {0u, 1u, 9u, 17u}) ExpectExactlyFrame(frames, blend, frame);
 }
 
+// Studied a few rows at a time, as a window does between its other duties, the blend mixes as one
+// studied at once; before the study is done it mixes nothing.
+TEST_P(BuiltInFramesBlendTest, AStudyInStepsMixesAsOneAtOnce) {
+  const FrameTable frames = Frames(GetParam());
+  const FrameBlend at_once(frames);
+  FrameBlend in_steps(frames, FrameBlend::Studied::InSteps);
+  std::vector<std::uint32_t> stepped(at_once.area().Area()), whole(stepped.size());
+  in_steps.CopyFirstFrame(stepped);
+  at_once.CopyFirstFrame(whole);
+  const FrameWeights& weights = kWeightCases[0].weights;
+  int steps = 1;
+  while (!in_steps.Study(7)) {
+    ++steps;
+    EXPECT_THROW(in_steps.Blend(weights, stepped, in_steps.area().width), std::logic_error);
+  }
+  EXPECT_EQ(steps, (at_once.area().height + 6) / 7);
+  for (const WeightCase& c : kWeightCases) {
+    SCOPED_TRACE(c.name);
+    in_steps.Blend(c.weights, stepped, in_steps.area().width);
+    at_once.Blend(c.weights, whole, at_once.area().width);
+    EXPECT_EQ(stepped, whole);
+  }
+}
+
 using Paint = std::function<std::uint32_t(int x, int y)>;
 
 // A frame set made by hand: frame 0 whole, its rows `stride` pixels apart with marked gaps between
