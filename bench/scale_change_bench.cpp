@@ -30,20 +30,22 @@ double Milliseconds(Clock::duration duration) {
 }
 
 // Xft.dpi 192 merged while the viewer plays its starting pause, on a screen the larger window
-// fits: until the window has the detailed set's size (a round trip a millisecond), then a capture
-// to see that it shows the detailed frame.
+// fits: until the window has the detailed set's size (a round trip a millisecond) and a capture
+// begun then finds the detailed frame in it.
 double X11ChangeToNewSet() {
   PrivateXServer server(DenseScreen());
   RunningViewer viewer({{"DISPLAY", server.name()}});
   PublishResourceDpi(server.name(), 192);
   const auto changed = Clock::now();
-  while (viewer.x.Attributes(viewer.window).width != 2 * kClientWidth) {
-    if (Clock::now() - changed > 2s) throw std::runtime_error("the X11 window kept its size");
+  for (;;) {
+    if (Clock::now() - changed > 2s) throw std::runtime_error("the X11 window kept its frames");
+    const auto looked = Clock::now();
+    if (viewer.x.Attributes(viewer.window).width == 2 * kClientWidth &&
+        viewer.ShownFrame() == 1) {
+      return Milliseconds(looked - changed);
+    }
     std::this_thread::sleep_for(1ms);
   }
-  const double latency = Milliseconds(Clock::now() - changed);
-  if (viewer.ShownFrame() != 1) throw std::runtime_error("the X11 window shows no detailed frame");
-  return latency;
 }
 
 // The longest a ping to the window waited for its answer while the window switched sets: pings one

@@ -15,8 +15,9 @@ class FrameSetSwitch {
 
   int scale() const { return scale_; }
 
-  // Decodes the next frame; true once every frame is decoded.
+  // Decodes the next frame, if any is left; true once every frame is decoded.
   bool DecodeNext();
+  bool decoded() const { return next_ == kFrameCount; }
 
   // The decoded set, for QOV::ReplaceFrames; once.
   std::array<FrameHolder, kFrameCount> Take() { return std::move(holders_); }

@@ -207,12 +207,17 @@ void WaylandWindowSystem::FollowScale() {
   }
 }
 
-void WaylandWindowSystem::ContinueSwitch() {
-  if (!switch_ || !switch_->DecodeNext()) return;
+bool WaylandWindowSystem::ContinueSwitch() {
+  if (!switch_) return false;
+  if (!switch_->decoded()) {
+    switch_->DecodeNext();
+    return true;
+  }
   window_->ReplaceFrames(switch_->Take());
   switch_.reset();
   canvas_->Rescale(switching_to_);
   scale_ = switching_to_;
+  return true;
 }
 
 std::span<std::uint32_t> WaylandWindowSystem::AllocatePixels(std::size_t count) {
@@ -289,17 +294,18 @@ void WaylandWindowSystem::WaitUntil(Clock::time_point deadline) {
 void WaylandWindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   for (;;) {
     FollowScale();
-    // A frame, or a few rows of the frames' study, at most each time round, so that no input waits
-    // for more.
-    ContinueSwitch();
-    const bool studying = pictures_->ContinueStudy();
     const auto now = Clock::now();
     input_.RepeatKeys(now);
     if (toplevel_->configured()) ShowChosen(now);
     if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
+    // Time to spare goes to a new frame set, a piece at a time; what arrived meanwhile is read at
+    // once after each.
+    if (ContinueSwitch() || pictures_->ContinueStudy()) {
+      ReadEvents(Clock::now());
+      continue;
+    }
     auto wake = std::min(deadline, input_.NextRepeat().value_or(deadline));
-    if (switch_ || studying) wake = now;  // what has arrived is read, then the work goes on
     // The compositor's word comes only with a new picture: while none is needed, the viewer's own
     // clock stands in for its refreshes, at 60 a second.
     if (canvas_->ready()) {

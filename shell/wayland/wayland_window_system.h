@@ -72,9 +72,10 @@ class WaylandWindowSystem final : public WindowSystem {
   // frame set, that set is decoded a frame at a time by ContinueSwitch while the one in use stays
   // on screen, so that the picture never shows parts of both.
   void FollowScale();
-  // Decodes the next frame of the set being switched to; after the last, the window's frame table
-  // takes the set and the window draws at the new scale from the next picture on.
-  void ContinueSwitch();
+  // Decodes the next frame of the set being switched to; once all are, the window's frame table
+  // takes the set and the window draws at the new scale from the next picture on. False where no
+  // switch goes on.
+  bool ContinueSwitch();
   void EndLaunchFeedback();
   // Sleeps on the connection until the deadline, or where `until_input` until input waits for the
   // pump, doing the window's duties (a change of scale among them) and handing the compositor the

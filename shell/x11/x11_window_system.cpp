@@ -280,8 +280,14 @@ void X11WindowSystem::SetClickLimits() {
                      known_distance ? LogicalPixel(distance->second, scale_) : 5);
 }
 
-void X11WindowSystem::ContinueSwitch() {
-  if (switch_ && switch_->DecodeNext()) FinishSwitch();
+bool X11WindowSystem::ContinueSwitch() {
+  if (!switch_) return false;
+  if (switch_->decoded()) {
+    FinishSwitch();
+  } else {
+    switch_->DecodeNext();
+  }
+  return true;
 }
 
 // The new set's size is asked for with its hints first, which a window manager checks the request
@@ -484,10 +490,6 @@ void X11WindowSystem::WaitUntil(Clock::time_point deadline) {
 void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
   bool readable = false;
   for (;;) {
-    // A frame, or a few rows of the frames' study, at most each time round, so that no input waits
-    // for more.
-    ContinueSwitch();
-    const bool studying = pictures_->ContinueStudy();
     ReadEvents(readable);
     const auto now = Clock::now();
     if (resizing_until_ && now >= *resizing_until_) resizing_until_.reset();
@@ -495,9 +497,14 @@ void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
     if (until_input && !calls_.empty()) return;
     if (now >= deadline) return;
     xcb_flush(connection_);
+    // Time to spare goes to a new frame set, a piece at a time; what arrived meanwhile is read at
+    // once after each.
+    if (ContinueSwitch() || pictures_->ContinueStudy()) {
+      readable = true;
+      continue;
+    }
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
-    // While the work goes on, what has arrived is read before the next piece.
-    const auto wake = switch_ || studying ? now : std::min(deadline, NextDrawing(now));
+    const auto wake = std::min(deadline, NextDrawing(now));
     const timespec timeout = ToTimespec(wake - now);
     readable =
         ppoll(&display, 1, wake == Clock::time_point::max() ? nullptr : &timeout, nullptr) > 0;

@@ -52,9 +52,10 @@ class X11WindowSystem final : public WindowSystem {
   void TakeDesktopSettings(const DesktopSettings& settings);
   // The double-click limits in logical pixels, from the settings and the scale in use.
   void SetClickLimits();
-  // Decodes the next frame of the set being switched to; after the last, the window's frame table
+  // Decodes the next frame of the set being switched to; once all are, the window's frame table
   // takes the set, and the window takes the set's size and draws it from the next picture on.
-  void ContinueSwitch();
+  // False where no switch goes on.
+  bool ContinueSwitch();
   void FinishSwitch();
   // Fixes the window's size: a window manager keeps it.
   void SetSizeHints(int width, int height);
