@@ -40,8 +40,7 @@ double X11ChangeToNewSet() {
   for (;;) {
     if (Clock::now() - changed > 2s) throw std::runtime_error("the X11 window kept its frames");
     const auto looked = Clock::now();
-    if (viewer.x.Attributes(viewer.window).width == 2 * kClientWidth &&
-        viewer.ShownFrame() == 1) {
+    if (viewer.x.Attributes(viewer.window).width == 2 * kClientWidth && viewer.ShownFrame() == 1) {
       return Milliseconds(looked - changed);
     }
     std::this_thread::sleep_for(1ms);
