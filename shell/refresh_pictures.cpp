@@ -1,6 +1,8 @@
 // Choosing, and making, each drawing's picture.
 #include "shell/refresh_pictures.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -83,7 +85,7 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
     return on_screen;
   }
   Prepare(frames);
-  blend_->Study(std::numeric_limits<int>::max());
+  if (studying_) FinishStudy();
   // Never the one on screen, which an uncovered part of the window is drawn again from.
   Picture& mix = on_screen == &mixes_[0] ? mixes_[1] : mixes_[0];
   blend_->Blend(
@@ -108,7 +110,18 @@ RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point n
 bool RefreshPictures::ContinueStudy() {
   // About a millisecond's work.
   constexpr int kRowsAStep = 48;
-  return blend_ && !blend_->Study(kRowsAStep);
+  if (!studying_) return false;
+  if (!blend_->Study(kRowsAStep)) return true;
+  FinishStudy();
+  return false;
+}
+
+// The study's working memory, and the decoding's before it, go back to the system: freed in pieces
+// among blocks that stay, the C library would otherwise keep it.
+void RefreshPictures::FinishStudy() {
+  blend_->Study(std::numeric_limits<int>::max());
+  studying_ = false;
+  malloc_trim(0);
 }
 
 bool RefreshPictures::LooksAlike(const Shares& a, const Shares& b) {
@@ -133,6 +146,7 @@ void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   // The table keeps its pictures when another set is decoded into them: their pixels tell.
   if (blend_ && blend_base_ == frames[0]->pixels.data()) return;
   blend_.emplace(frames, FrameBlend::Studied::InSteps);
+  studying_ = true;
   blend_base_ = frames[0]->pixels.data();
   const Box area = blend_->area();
   for (Picture& mix : mixes_) {
