@@ -460,12 +460,15 @@ WindowSystem::Clock::time_point X11WindowSystem::Now() {
   return Clock::now();
 }
 
+// Only the window's own: the settings manager's window, watched for its settings, maps too.
 void X11WindowSystem::TakeVisibility(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case XCB_MAP_NOTIFY:
+      if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window != window_) return;
       mapped_ = true;
       break;
     case XCB_UNMAP_NOTIFY:
+      if (reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window != window_) return;
       mapped_ = false;
       break;
     default:
