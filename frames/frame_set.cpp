@@ -1,7 +1,11 @@
 // Checking and decoding the frame set.
 #include "frames/frame_set.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -11,6 +15,14 @@ namespace {
 }
 
 }  // namespace
+
+void ForgetPages(Bytes records) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(records.data());
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + records.size()) / page * page;
+  if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
 
 std::array<FrameHolder, kFrameCount> PrepareFrameHolders(Bytes records, int scale) {
   const std::vector<Bytes> streams = ReadFrameRecords(records, kFrameCount);

@@ -50,3 +50,8 @@ class DecodedFrameSet {
 
 // The records of the set drawn for `scale` (1 or 2) built into the program.
 Bytes BuiltInFrameRecords(int scale);
+
+// Lets the memory pages that hold nothing but `records` go, for now: records built into the
+// program, read-only, which come back from its file should they be read again. Not for records
+// anywhere else, whose pages would come back empty.
+void ForgetPages(Bytes records);

@@ -158,4 +158,14 @@ TEST(BuiltInFramesTest, TheDetailedSetReducedTwoByTwoShowsTheOrdinarySet) {
   }
 }
 
+// The records' pages let go come back from the program's file as they were: the ordinary set,
+// let go at scale 2, is read again when the desktop goes back to scale 1.
+TEST(BuiltInFramesTest, RecordsLetGoComeBackAsTheyWere) {
+  const Bytes records = BuiltInFrameRecords(1);
+  const std::vector<std::uint8_t> before(records.begin(), records.end());
+  ForgetPages(records);
+  EXPECT_TRUE(std::equal(records.begin(), records.end(), before.begin(), before.end()));
+  EXPECT_NO_THROW(PrepareFrameHolders(records, 1));
+}
+
 }  // namespace
