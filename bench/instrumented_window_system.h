@@ -18,6 +18,8 @@ class InstrumentedWindowSystem final : public WindowSystem {
   }
   PictureRoom AllocateWhole(Box size) override { return real_.AllocateWhole(size); }
   void ToDisplayFormat(std::span<std::uint32_t> pixels) override { real_.ToDisplayFormat(pixels); }
+  int PictureScale() override { return real_.PictureScale(); }
+  void Attach(QOV& window) override { real_.Attach(window); }
   void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;
   void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override {

@@ -63,6 +63,7 @@ int main() {
     const auto real = OpenWindowSystem();
     if (const int scale = real->PictureScale(); scale != 1) {
       holders = PrepareFrameHolders(BuiltInFrameRecords(scale), scale);
+      ForgetPages(BuiltInFrameRecords(1));
     }
     Mark("window_created");
     InstrumentedWindowSystem window_system(*real, kSpin);
