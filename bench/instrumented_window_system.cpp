@@ -12,11 +12,33 @@ void InstrumentedWindowSystem::Present(const Picture& picture) {
 
 namespace {
 
-void Count(long long* counter, long long pumps) {
-  if (counter) std::atomic_ref<long long>(*counter).fetch_add(pumps, std::memory_order_relaxed);
+void Count(SharedTickCount* counter, long long ticks) {
+  if (counter) std::atomic_ref<long long>(counter->counted).fetch_add(ticks);
+}
+
+// The run the viewer sleeps through from now on, whose ticks the benchmark counts as they end;
+// none once input ends it.
+void Publish(SharedTickCount* counter, const TickRun* run) {
+  if (!counter) return;
+  if (run) {
+    std::atomic_ref<long long>(counter->tick_ns)
+        .store(std::chrono::duration_cast<std::chrono::nanoseconds>(run->tick).count());
+  }
+  std::atomic_ref<long long>(counter->run_start_ns)
+      .store(
+          run ? std::chrono::duration_cast<std::chrono::nanoseconds>(run->start.time_since_epoch())
+                    .count()
+              : 0);
 }
 
 }  // namespace
+
+void InstrumentedWindowSystem::ShowRun(const TickRun& run,
+                                       const std::array<const Picture*, kFrameCount>& frames) {
+  run_ = run;
+  real_.ShowRun(run, frames);
+  if (!spin_) Publish(pump_counter, &run_);
+}
 
 WindowSystem::Clock::time_point InstrumentedWindowSystem::WaitForInput() {
   if (spin_) {
@@ -27,6 +49,7 @@ WindowSystem::Clock::time_point InstrumentedWindowSystem::WaitForInput() {
   }
   const Clock::time_point arrival = real_.WaitForInput();
   // The ticks before the one input arrived in pumped nothing, and were not run.
+  Publish(pump_counter, nullptr);
   Count(pump_counter, run_.TickAt(arrival));
   return arrival;
 }

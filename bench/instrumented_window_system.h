@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/pump_counter.h"
 #include "shell/window_system.h"
 
 class InstrumentedWindowSystem final : public WindowSystem {
@@ -22,10 +23,7 @@ class InstrumentedWindowSystem final : public WindowSystem {
   void Attach(QOV& window) override { real_.Attach(window); }
   void ShowWindow() override { real_.ShowWindow(); }
   void Present(const Picture& picture) override;
-  void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override {
-    run_ = run;
-    real_.ShowRun(run, frames);
-  }
+  void ShowRun(const TickRun& run, const std::array<const Picture*, kFrameCount>& frames) override;
   Clock::time_point WaitForInput() override;
   void DispatchPending(QOV& window) override;
   Clock::time_point Now() override { return real_.Now(); }
@@ -36,7 +34,7 @@ class InstrumentedWindowSystem final : public WindowSystem {
   }
 
   Clock::time_point first_present{};
-  long long* pump_counter = nullptr;  // shared with the benchmark driver when set
+  SharedTickCount* pump_counter = nullptr;  // shared with the benchmark driver when set
   void (*after_first_present)() = nullptr;
 
  private:

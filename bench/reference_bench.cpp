@@ -59,9 +59,9 @@ struct Contender {
   std::string executable;
   std::vector<std::string> arguments;
   std::function<void(XSession&, Window)> steer;  // once its window is up
-  // qov's pictures are its ticks, each showing the next frame, though the screen shows at most one
-  // a refresh; the others' are the changes of their windows.
-  bool pictures_are_ticks = false;
+  // qov's pictures are the screen's refreshes, each showing what its frames made of it (a mix at
+  // speed; near the top-left the same blur standing); the others' are the changes of their windows.
+  bool pictures_are_refreshes = false;
   // On a screen of 2560 x 1600 whose desktop publishes a scale of 2 (Xft.dpi 192).
   bool scale_two = false;
 };
@@ -123,8 +123,8 @@ Sample Measure(const Contender& contender) {
       sample.refreshes = double(count.refreshes);
       sample.unannounced = double(count.refreshes - count.announced);
       sample.announced_without_picture = double(count.announced - count.pictures);
-      const double per =
-          contender.pictures_are_ticks ? ticks_counted : sample.pictures_per_second * seconds;
+      const double per = contender.pictures_are_refreshes ? kRefreshRate * seconds
+                                                          : sample.pictures_per_second * seconds;
       sample.cpu_per_picture = per > 0 ? 1000 * cpu / per : 0;
       sample.server_share = cpu > 0 ? server_cpu / cpu : 0;
       sample.server_core_share = 100 * server_cpu / seconds;
@@ -241,10 +241,11 @@ Section MeasureAgainstReferences() {
     server_core.push_back(Summarize(server_cores));
     rates.push_back(Summarize(rate));
     const double tick_rate = Summarize(ticks).median;
-    const std::string pictures =
-        contender.pictures_are_ticks
-            ? Fixed(tick_rate, 0) + " ticks/s, " + Fixed(rates.back().median, 0) + " on screen"
-            : Fixed(rates.back().median, 0) + " pictures/s";
+    const std::string pictures = contender.pictures_are_refreshes
+                                     ? Fixed(kRefreshRate, 0) + " refreshes/s, " +
+                                           Fixed(rates.back().median, 0) + " new pictures/s, " +
+                                           Fixed(tick_rate, 0) + " ticks/s"
+                                     : Fixed(rates.back().median, 0) + " pictures/s";
     rows.push_back({contender.name + ": CPU per picture (viewer + X)",
                     WithSpread(cpu.back().median, cpu.back().low, cpu.back().high, 3) + " ms", "",
                     true,
@@ -327,9 +328,10 @@ Section MeasureAgainstReferences() {
               "picture, summed over the runs, than that client does. The same count stands "
               "beside every program, and its cost to the server (one event a drawn area; a "
               "timer and an event a refresh) is counted against each. qov's CPU per picture is per "
-              "tick, counted by its event "
-              "pumps: each tick shows the next frame, though the window draws at most one a "
-              "refresh. CPU per picture is the CPU time of the program and the X "
+              "refresh of the screen: each refresh shows what the frames current during it make "
+              "of it, a new mix at speed or, near the top-left, the same blur standing (its ticks "
+              "are accounted, not run one by one, so they are no count of pictures). CPU per "
+              "picture is the CPU time of the program and the X "
               "server (`/proc/PID/task/*/schedstat`) over those pictures; the X server's share of "
               "a core "
               "is its CPU time over the same seconds. Memory is the program's "

@@ -36,14 +36,14 @@ void MarkFirstPresent() {
 }
 
 // The pump count lives in a file that the driver maps too, so it can count ticks from outside.
-long long* MapPumpCounter() {
+SharedTickCount* MapPumpCounter() {
   const char* path = std::getenv("QOV_COUNTER_FILE");
   if (!path) return nullptr;
   const int fd = open(path, O_RDWR | O_CREAT, 0600);
-  if (fd < 0 || ftruncate(fd, sizeof(long long)) != 0) return nullptr;
-  void* memory = mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (fd < 0 || ftruncate(fd, sizeof(SharedTickCount)) != 0) return nullptr;
+  void* memory = mmap(nullptr, sizeof(SharedTickCount), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
-  return memory == MAP_FAILED ? nullptr : static_cast<long long*>(memory);
+  return memory == MAP_FAILED ? nullptr : static_cast<SharedTickCount*>(memory);
 }
 
 #ifdef QOV_SPINNING_PAUSE

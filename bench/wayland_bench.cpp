@@ -13,7 +13,6 @@
 #include "bench/benchmarks.h"
 #include "bench/frame_files.h"
 #include "bench/process_stats.h"
-#include "bench/pump_counter.h"
 #include "bench/statistics.h"
 #include "bench/sway_events.h"
 #include "bench/trace_moments.h"
@@ -30,10 +29,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int kStartRuns = 15;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;    // ms per picture, viewer and compositor together
-constexpr double kShareBudget = 3;     // % of a core, the viewer alone, anywhere on the picture
-constexpr double kTogetherBudget = 6;  // % of a core, the viewer and sway
-constexpr double kMemoryBudget = 12;   // MB
+constexpr double kCpuBudget = 0.15;        // ms per picture, viewer and compositor together
+constexpr double kShareBudget = 3;         // % of a core, the viewer alone, anywhere on the picture
+constexpr double kTogetherBudget = 6;      // % of a core, the viewer and sway
+constexpr double kMemoryBudget = 12;       // MB
+constexpr double kOutputRefreshRate = 60;  // the headless output's, a second
 constexpr double kScaleTwoMemoryBudget = 24;   // MB, with the detailed frames
 constexpr double kScaleTwoRatioBudget = 0.75;  // of imv's start at scale 1
 
@@ -89,9 +89,7 @@ Sample Measure(const Contender& contender) {
   const double sway_pss_before = MemoryMegabytes(sway, "smaps_rollup", "Pss");
   const double sway_rss_before = MemoryMegabytes(sway, "status", "VmRSS");
   SwayEvents events(compositor.ipc_socket());
-  PumpCounter ticks;
   auto environment = compositor.Environment();
-  environment["QOV_COUNTER_FILE"] = ticks.path();
   ViewerProcess program(environment, contender.executable, contender.arguments);
   WaitForWindow(compositor, program.pid());
   if (contender.pointer) {
@@ -108,16 +106,15 @@ Sample Measure(const Contender& contender) {
   Sample sample{};
   const double program_before = CpuSeconds(program.pid());
   const double sway_before = CpuSeconds(sway);
-  const long long ticks_before = ticks.Read();
   const auto start = Clock::now();
   const auto end = start + MeasuringTime();
-  // qov counts its own ticks; imv's pictures are its title's changes, which name each file.
-  const double pictures = contender.pointer ? [&] {
-    std::this_thread::sleep_until(end);
-    return double(ticks.Read() - ticks_before);
-  }()
-                                            : double(events.CountTitleChanges(program.pid(), end));
+  // qov's pictures are the output's refreshes (60 a second), each showing what the frames current
+  // during it make of it; imv's are its title's changes, which name each file.
+  if (contender.pointer) std::this_thread::sleep_until(end);
+  const double titles =
+      contender.pointer ? 0 : double(events.CountTitleChanges(program.pid(), end));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double pictures = contender.pointer ? kOutputRefreshRate * seconds : titles;
   const double sway_cpu = CpuSeconds(sway) - sway_before;
   const double cpu = CpuSeconds(program.pid()) - program_before + sway_cpu;
   sample.cpu_per_picture = pictures > 0 ? 1000 * cpu / pictures : 0;
@@ -273,19 +270,22 @@ Section MeasureWayland() {
        "the viewer's own PSS " + Fixed(Summarize(program_pss).median, 1) +
            " MB; sway's growth in resident size " + Fixed(Summarize(growth).median, 1) +
            " MB; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB"});
-  return {"Wayland",
-          "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "
-          "Start-up: qov and imv (a Wayland image viewer, on the same 18 JPEG files) are started " +
-              std::to_string(kStartRuns) +
-              " times in turns; the window is seen when sway announces it on its IPC socket, "
-              "which it does on the commit that brings the window's first picture. CPU and "
-              "memory: each program plays for " +
-              std::to_string(MeasuringTime().count()) + " s, " + std::to_string(kRepeats) +
-              " times, each time alone with a fresh sway; the pointer comes from a virtual "
-              "pointer. qov counts its ticks; imv's pictures are its title's changes (it names "
-              "the file shown). CPU is the program's and sway's (`schedstat`), memory the "
-              "program's PSS plus sway's growth in it. At scale 2 sway's output is 2048 × 1536 "
-              "at scale 2 (1024 × 768 logical), in a sway of its own; its start-up stands beside "
-              "imv's at scale 1 in the same turns.",
-          rows};
+  return {
+      "Wayland",
+      "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "
+      "Start-up: qov and imv (a Wayland image viewer, on the same 18 JPEG files) are started " +
+          std::to_string(kStartRuns) +
+          " times in turns; the window is seen when sway announces it on its IPC socket, "
+          "which it does on the commit that brings the window's first picture. CPU and "
+          "memory: each program plays for " +
+          std::to_string(MeasuringTime().count()) + " s, " + std::to_string(kRepeats) +
+          " times, each time alone with a fresh sway; the pointer comes from a virtual "
+          "pointer. qov's pictures are the output's refreshes, 60 a second, each showing what the "
+          "frames current during it make of it (its ticks are accounted, not run one by one, so "
+          "they are no count of pictures); imv's pictures are its title's changes (it names "
+          "the file shown). CPU is the program's and sway's (`schedstat`), memory the "
+          "program's PSS plus sway's growth in it. At scale 2 sway's output is 2048 × 1536 "
+          "at scale 2 (1024 × 768 logical), in a sway of its own; its start-up stands beside "
+          "imv's at scale 1 in the same turns.",
+      rows};
 }
