@@ -32,6 +32,7 @@ class FrameBlend {
   // Goes on with the study for up to `rows` rows of the area, then makes the even mixes; true once
   // the study is done, which Blend needs.
   bool Study(int rows);
+  bool studied() const { return studied_; }
 
   // The box (picture coordinates) outside which every frame equals frame 0: the union of the
   // frames' boxes.

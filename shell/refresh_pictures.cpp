@@ -85,7 +85,7 @@ const Picture* RefreshPictures::Mix(const FrameWeights& weights,
     return on_screen;
   }
   Prepare(frames);
-  if (studying_) FinishStudy();
+  if (!blend_->studied()) FinishStudy();
   // Never the one on screen, which an uncovered part of the window is drawn again from.
   Picture& mix = on_screen == &mixes_[0] ? mixes_[1] : mixes_[0];
   blend_->Blend(
@@ -110,7 +110,7 @@ RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point n
 bool RefreshPictures::ContinueStudy() {
   // About a millisecond's work.
   constexpr int kRowsAStep = 48;
-  if (!studying_) return false;
+  if (!blend_ || blend_->studied()) return false;
   if (!blend_->Study(kRowsAStep)) return true;
   FinishStudy();
   return false;
@@ -120,7 +120,6 @@ bool RefreshPictures::ContinueStudy() {
 // among blocks that stay, the C library would otherwise keep it.
 void RefreshPictures::FinishStudy() {
   blend_->Study(std::numeric_limits<int>::max());
-  studying_ = false;
   malloc_trim(0);
 }
 
@@ -146,7 +145,6 @@ void RefreshPictures::Prepare(const ShownRuns::FrameTable& frames) {
   // The table keeps its pictures when another set is decoded into them: their pixels tell.
   if (blend_ && blend_base_ == frames[0]->pixels.data()) return;
   blend_.emplace(frames, FrameBlend::Studied::InSteps);
-  studying_ = true;
   blend_base_ = frames[0]->pixels.data();
   const Box area = blend_->area();
   for (Picture& mix : mixes_) {

@@ -71,7 +71,6 @@ class RefreshPictures {
   PixelStore& store_;
   ShownRuns runs_;
   std::optional<FrameBlend> blend_;
-  bool studying_ = false;                      // the blend's study of the frames goes on
   const std::uint32_t* blend_base_ = nullptr;  // frame 0's pixels in the set the blend was made for
   std::array<Picture, 2> mixes_{};  // drawn in turn: one on screen while the other is made
   Shares on_screen_shares_{};       // of the mix drawn last

@@ -39,7 +39,7 @@ void ShownRuns::ShowStill(const Picture& picture, Clock::time_point t) {
   if (run_) AddExposure(*run_, drawn_at_, t, owed_);
   run_.reset();
   still_ = &picture;
-  still_since_ = t;
+  first_since_ = t;
 }
 
 void ShownRuns::Drawn(Clock::time_point t) {
@@ -68,7 +68,7 @@ const Picture* ShownRuns::PictureAt(Clock::time_point now) const {
 }
 
 ShownRuns::Clock::time_point ShownRuns::CurrentSince(Clock::time_point now) const {
-  if (!run_) return still_since_;
+  if (!run_) return first_since_;
   const std::int64_t tick = run_->ShownAt(now);
   // A run that does not step shows one picture from its start.
   if (run_->step == 0 || tick == 0) return first_since_;

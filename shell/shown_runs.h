@@ -43,8 +43,8 @@ class ShownRuns {
   std::optional<TickRun> run_;
   std::optional<FrameTable> frames_;
   const Picture* still_ = nullptr;  // a picture shown alone that is no frame of the table
-  Clock::time_point still_since_{};
-  Clock::time_point first_since_{};  // when the run's first picture became current
+  // When the still picture, or the run's first, became current.
+  Clock::time_point first_since_{};
   Clock::time_point drawn_at_{};
   FrameWeights owed_{};  // before the run's start
 };
