@@ -102,9 +102,36 @@ RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point n
   // a mix of several is followed by at least one more drawing.
   const bool frame_alone = on_screen_frame_ && NothingBut(runs_.Owed(now), on_screen_frame_);
   if (on_screen && IsMix(*on_screen) && !frame_alone) {
-    return now + refresh;
+    return StandsUntilInput(now, refresh) ? Clock::time_point::max() : now + refresh;
   }
   return runs_.NextChangeAfter(now);
+}
+
+// Within any stretch of a run, each frame is current for its even share of the stretch give or
+// take one tick, however many turns the stretch spans: a tick is added to each frame in turn. A
+// mix to come covers the time since the last drawing: it is off the even one by at most a tick,
+// plus how far the time before the run's start (where the last drawing came before it) is off,
+// over its length, which is at least the time since that drawing and, as drawings are paced,
+// about a refresh.
+bool RefreshPictures::StandsUntilInput(Clock::time_point now, Clock::duration refresh) const {
+  const std::optional<TickRun>& run = runs_.run();
+  if (!run || run->step == 0) return false;
+  const FrameWeights& before = runs_.OwedBeforeRun();
+  double total = 0;
+  for (const std::int64_t weight : before) total += double(weight);
+  double off_before = 0;
+  for (const std::int64_t weight : before) {
+    off_before = std::max(off_before, std::abs(double(weight) - total / kFrameCount));
+  }
+  const double shortest =
+      std::max(0.9 * double(refresh.count()), double((now - runs_.drawn_at()).count()));
+  const double to_come = (off_before + double(run->tick.count())) / shortest;
+  double on_screen = 0;
+  for (const double share : on_screen_shares_) {
+    on_screen = std::max(on_screen, std::abs(share - 1.0 / kFrameCount));
+  }
+  // Two mixes so near the even one are within LooksAlike's 1/128 of each other.
+  return on_screen + to_come <= (1.0 / kFrameCount - std::max(on_screen, to_come)) / 128;
 }
 
 bool RefreshPictures::ContinueStudy() {

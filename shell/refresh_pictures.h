@@ -39,8 +39,9 @@ class RefreshPictures {
 
   // When the picture to draw should next be looked at, with `on_screen` drawn and nothing
   // waiting: a mix on screen stands while the next refresh's would look the same, so it is looked
-  // at again a refresh on, rather than at every frame the run shows meanwhile; a frame, alone or
-  // as a mix of it alone, when the next one becomes current (never, stopped).
+  // at again a refresh on, rather than at every frame the run shows meanwhile, and never (until
+  // input) where every mix to come would look the same; a frame, alone or as a mix of it alone,
+  // when the next one becomes current (never, stopped).
   Clock::time_point NextLook(Clock::time_point now, const Picture* on_screen,
                              Clock::duration refresh) const;
 
@@ -60,6 +61,10 @@ class RefreshPictures {
   // (or a tiny part where it is next to none), so that the light of the two differs by under 1 %,
   // which moves no colour by more than about a level.
   static bool LooksAlike(const Shares& a, const Shares& b);
+
+  // Whether every mix the latest run can give a drawing to come looks like the mix on screen:
+  // where a refresh spans hundreds of turns of the cycle, as near the top or left edge.
+  bool StandsUntilInput(Clock::time_point now, Clock::duration refresh) const;
 
   const Picture* Mix(const FrameWeights& weights, const ShownRuns::FrameTable& frames,
                      const Picture* on_screen);

@@ -36,6 +36,13 @@ class ShownRuns {
   // Which frame of the latest table `picture` is; none for another picture, or before any run.
   std::optional<std::size_t> FrameNumber(const Picture* picture) const;
 
+  // The latest run; none while a still picture is shown.
+  const std::optional<TickRun>& run() const { return run_; }
+  // When the last drawing was made.
+  Clock::time_point drawn_at() const { return drawn_at_; }
+  // How long each frame was current from the last drawing up to the latest run's start.
+  const FrameWeights& OwedBeforeRun() const { return owed_; }
+
   // The table of the latest run; nothing before the first run.
   const FrameTable* frames() const { return frames_ ? &*frames_ : nullptr; }
 

@@ -98,6 +98,58 @@ TEST_F(RefreshPicturesTest, NearTheCornerTheMixOnScreenStandsFromRefreshToRefres
   }
 }
 
+// A mix on screen of a run so fast that every refresh spans hundreds of turns of the cycle stands
+// until input: no look at the next refresh. Slower, or drawn partly from the run before, it is
+// looked at again a refresh on.
+struct StandingCase {
+  const char* name;
+  microseconds tick;
+  bool stands;
+};
+
+class StandingMixTest : public RefreshPicturesTest,
+                        public testing::WithParamInterface<StandingCase> {};
+
+TEST_P(StandingMixTest, AMixThatEveryRefreshToComeWouldRepeatStandsUntilInput) {
+  const StandingCase& c = GetParam();
+  // From the middle of the picture to the case's position half-way through the second refresh.
+  Run(microseconds(0), microseconds(1'700), 0);
+  Draw(microseconds(0));
+  Draw(kRefresh);
+  Run(kRefresh + kRefresh / 2, c.tick, 5);
+  const Picture* straddling = Draw(2 * kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*straddling));
+  EXPECT_EQ(pictures.NextLook(At(2 * kRefresh), straddling, kRefresh), At(3 * kRefresh))
+      << "a mix with the run before in it";
+  const Picture* mix = Draw(3 * kRefresh);
+  ASSERT_TRUE(pictures.IsMix(*mix));
+  const Clock::time_point next = pictures.NextLook(At(3 * kRefresh), mix, kRefresh);
+  EXPECT_EQ(next, c.stands ? Clock::time_point::max() : At(4 * kRefresh));
+  if (!c.stands) return;
+  // Asleep until input: the refreshes meanwhile, had they been looked at, would have shown the
+  // same. An input that keeps the speed starts a new run; the mix still stands.
+  for (int refresh = 4; refresh < 40; refresh += 7) {
+    EXPECT_EQ(pictures.Choose(At(refresh * kRefresh + microseconds(refresh * 300)), mix), mix)
+        << "refresh " << refresh;
+  }
+  Run(milliseconds(700), c.tick, 11);
+  EXPECT_EQ(pictures.NextLook(At(milliseconds(700)), mix, kRefresh), Clock::time_point::max());
+  EXPECT_EQ(pictures.Choose(At(milliseconds(717)), mix), mix);
+  // Moves along the edge just after a drawing: the runs between them may leave the next look
+  // in doubt, but once the pointer rests the mix stands again.
+  const Picture* again = Draw(milliseconds(750));
+  for (const int ms : {751, 753, 756, 758}) Run(milliseconds(ms), c.tick, ms % kFrameCount);
+  EXPECT_EQ(pictures.Choose(At(milliseconds(767)), again), again);
+  EXPECT_EQ(pictures.NextLook(At(milliseconds(800)), again, kRefresh), Clock::time_point::max());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, StandingMixTest,
+                         testing::Values(StandingCase{"TopEdge", microseconds(2), true},
+                                         StandingCase{"OneCountFromIt", microseconds(3), true},
+                                         StandingCase{"NearTheCorner", microseconds(32), false},
+                                         StandingCase{"Middle", microseconds(1'700), false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(RefreshPicturesTest, AStopAtSpeedEndsInTheExactFrame) {
   Run(microseconds(0), microseconds(2), 0);
   Draw(microseconds(0));
