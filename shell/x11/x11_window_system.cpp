@@ -235,8 +235,16 @@ void X11WindowSystem::Draw(const std::optional<RefreshPacer::Drawing>& drawing) 
   if (!drawing) return;
   if (pictures_->IsMix(drawing->picture)) canvas_->Renew(drawing->picture);
   canvas_->Show(drawing->picture, drawing->over, window_);
-  pictures_->Drawn(Clock::now());
-  refresh_->AfterDrawing(drawing->after_refresh);
+  const auto now = Clock::now();
+  pictures_->Drawn(now);
+  // Word of the refreshes paces pictures that follow within a refresh or two. One that comes later
+  // is the first after a quiet moment, drawn at once: word for it would only wake the window.
+  const auto interval = pacer_.interval();
+  if (pictures_->NextLook(now, &drawing->picture, interval) <= now + 2 * interval) {
+    refresh_->AfterDrawing(drawing->after_refresh);
+  } else {
+    xcb_flush(connection_);
+  }
   ThrowIfConnectionLost();
 }
 
@@ -328,13 +336,15 @@ void X11WindowSystem::EndStartupNotification() {
   }
 }
 
-void X11WindowSystem::ReadEvents(bool from_connection) {
+bool X11WindowSystem::ReadEvents(bool from_connection) {
   if (!keyboard_) FinishSetUp();
   // Events XCB read while it waited for a reply or wrote requests are in its own queue already;
   // the connection itself is read only when it has something, which saves a call a tick.
   const auto next = from_connection ? xcb_poll_for_event : xcb_poll_for_queued_event;
   bool refreshed = false;  // word of several refreshes read together makes one drawing
+  bool any = false;
   while (xcb_generic_event_t* raw = next(connection_)) {
+    any = true;
     const XcbOwned<xcb_generic_event_t> event(raw);
     if (refresh_->TakeRefresh(*event)) {
       refreshed = true;
@@ -349,6 +359,7 @@ void X11WindowSystem::ReadEvents(bool from_connection) {
     Draw(pacer_.Refreshed(now));
   }
   ThrowIfConnectionLost();
+  return any;
 }
 
 void X11WindowSystem::TakeEvent(const xcb_generic_event_t& event) {
@@ -506,18 +517,25 @@ void X11WindowSystem::Wait(Clock::time_point deadline, bool until_input) {
       readable = true;
       continue;
     }
+    // Writing reads what the server sent meanwhile into XCB's queue, where waiting on the
+    // connection would not see it: an uncovered window would wait to be painted again.
+    if (ReadEvents(/*from_connection=*/false)) {
+      readable = false;
+      continue;
+    }
     pollfd display{xcb_get_file_descriptor(connection_), POLLIN, 0};
     const auto wake = std::min(deadline, NextDrawing(now));
-    const timespec timeout = ToTimespec(wake - now);
+    const timespec timeout = ToTimespec(std::max(wake - now, Clock::duration::zero()));
     readable =
         ppoll(&display, 1, wake == Clock::time_point::max() ? nullptr : &timeout, nullptr) > 0;
   }
 }
 
 WindowSystem::Clock::time_point X11WindowSystem::NextDrawing(Clock::time_point now) const {
-  if (const auto due = pacer_.DueAt()) return *due;
   if (resizing_until_ && !Hidden()) return *resizing_until_;
+  // A picture that waited when the window was hidden goes up when it is seen again, not before.
   if (!MayDraw()) return Clock::time_point::max();
+  if (const auto due = pacer_.DueAt()) return *due;
   return pictures_->NextLook(now, pacer_.shown(), pacer_.interval());
 }
 

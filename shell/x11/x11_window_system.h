@@ -63,8 +63,8 @@ class X11WindowSystem final : public WindowSystem {
 
   // Takes every event that has arrived (from the connection itself too, where asked): the window's
   // own duties are done at once, input and the close command become handler calls that wait in
-  // arrival order for the next DispatchPending.
-  void ReadEvents(bool from_connection = true);
+  // arrival order for the next DispatchPending. True if any had arrived.
+  bool ReadEvents(bool from_connection = true);
   void TakeEvent(const xcb_generic_event_t& event);
   void TakeMotion(const xcb_motion_notify_event_t& motion);
   void TakeButton(const xcb_button_press_event_t& event);
