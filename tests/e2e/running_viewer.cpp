@@ -65,8 +65,13 @@ Steps WatchSteps(RunningViewer& viewer, int count, std::chrono::milliseconds tim
     const double ahead = std::remainder(shown - previous, kFrameCount);
     if (std::abs(ahead) < 0.25) continue;
     // At speed a capture that came late may have missed enough pictures to be half a turn on,
-    // which could read either way: only captures close together tell the direction.
-    if (at - previous_at <= kStepWatchGap) (ahead > 0 ? steps.forward : steps.backward) += 1;
+    // which could read either way: only captures close together tell the direction. Even those
+    // may show pictures a refresh further apart than the captures themselves (each shows the
+    // refresh before it), so a move of a third of the cycle or more tells none either.
+    constexpr double kLargestTellingMove = kFrameCount / 3.0;
+    if (at - previous_at <= kStepWatchGap && std::abs(ahead) < kLargestTellingMove) {
+      (ahead > 0 ? steps.forward : steps.backward) += 1;
+    }
     previous = shown;
     previous_at = at;
   }
