@@ -20,6 +20,18 @@ std::optional<std::size_t> OnlyFrame(const FrameWeights& weights) {
   return only;
 }
 
+// How far the value farthest from an even share of their sum lies from it.
+template <typename Value>
+double FarthestFromEven(const std::array<Value, kFrameCount>& values) {
+  double total = 0;
+  for (const Value value : values) total += double(value);
+  double farthest = 0;
+  for (const Value value : values) {
+    farthest = std::max(farthest, std::abs(double(value) - total / kFrameCount));
+  }
+  return farthest;
+}
+
 // Whether nothing but `shown` (a frame, or none) was current for the time in `weights`.
 bool NothingBut(const FrameWeights& weights, std::optional<std::size_t> shown) {
   for (std::size_t frame = 0; frame < weights.size(); ++frame) {
@@ -116,20 +128,11 @@ RefreshPictures::Clock::time_point RefreshPictures::NextLook(Clock::time_point n
 bool RefreshPictures::StandsUntilInput(Clock::time_point now, Clock::duration refresh) const {
   const std::optional<TickRun>& run = runs_.run();
   if (!run || run->step == 0) return false;
-  const FrameWeights& before = runs_.OwedBeforeRun();
-  double total = 0;
-  for (const std::int64_t weight : before) total += double(weight);
-  double off_before = 0;
-  for (const std::int64_t weight : before) {
-    off_before = std::max(off_before, std::abs(double(weight) - total / kFrameCount));
-  }
   const double shortest =
       std::max(0.9 * double(refresh.count()), double((now - runs_.drawn_at()).count()));
-  const double to_come = (off_before + double(run->tick.count())) / shortest;
-  double on_screen = 0;
-  for (const double share : on_screen_shares_) {
-    on_screen = std::max(on_screen, std::abs(share - 1.0 / kFrameCount));
-  }
+  const double to_come =
+      (FarthestFromEven(runs_.OwedBeforeRun()) + double(run->tick.count())) / shortest;
+  const double on_screen = FarthestFromEven(on_screen_shares_);
   // Two mixes so near the even one are within LooksAlike's 1/128 of each other.
   return on_screen + to_come <= (1.0 / kFrameCount - std::max(on_screen, to_come)) / 128;
 }
