@@ -32,6 +32,9 @@ constexpr double kCpuShareOfGifview = 0.5;    // at the bottom-right, where each
 constexpr double kMemoryBudget = 12;          // MB
 constexpr double kScaleTwoMemoryBudget = 24;  // MB, with the detailed frames
 constexpr double kServerShareBudget = 5;      // percent of a core, at full speed
+// Percent of a core at speed with the detailed frames: the viewer alone, and with the X server.
+constexpr double kViewerShareBudget = 3;
+constexpr double kScaleTwoTogetherBudget = 12;
 // Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms.
 constexpr double kRefreshRate = 60;
 
@@ -70,6 +73,7 @@ struct Sample {
   double cpu_per_picture;      // ms, program and X server
   double server_share;         // of that, the X server's
   double server_core_share;    // percent of a core, the X server's
+  double program_core_share;   // percent of a core, the program's
   double pictures_per_second;  // on screen
   double refreshes;            // counted
   double unannounced;          // refreshes that came while the X server did not run
@@ -128,6 +132,7 @@ Sample Measure(const Contender& contender) {
       sample.cpu_per_picture = per > 0 ? 1000 * cpu / per : 0;
       sample.server_share = cpu > 0 ? server_cpu / cpu : 0;
       sample.server_core_share = 100 * server_cpu / seconds;
+      sample.program_core_share = 100 * (cpu - server_cpu) / seconds;
       sample.ticks_per_second = ticks_counted / seconds;
     }
     sample.pss = MemoryMegabytes(program.pid(), "smaps_rollup", "Pss") +
@@ -216,15 +221,29 @@ Section MeasureAgainstReferences() {
        {},
        PointerAt(0, 0, 2),
        true,
+       true},
+      {"qov at scale 2, pointer at the centre",
+       QOV_TRACED_EXECUTABLE,
+       {},
+       PointerAt(256, 192, 2),
+       true,
+       true},
+      {"qov at scale 2, pointer at the bottom-right",
+       QOV_TRACED_EXECUTABLE,
+       {},
+       PointerAt(511, 383, 2),
+       true,
        true}};
 
-  std::vector<Summary> cpu, memory, server_core, rates;
+  std::vector<Summary> cpu, memory, server_core, rates, program_core, together_core;
   std::vector<Row> rows;
   const std::size_t kBottomRight = 0, kTopLeft = 1, kGifview = 2, kFeh = 3, kScaleTwo = 4;
+  const std::size_t kScaleTwoAtSpeed[] = {5, 6};
   const std::size_t kRowsPerContender = 3;
   for (std::size_t at = 0; at < contenders.size(); ++at) {
     const Contender& contender = contenders[at];
-    std::vector<double> cpus, server_shares, server_cores, pss, rate, ticks, peak, growth;
+    std::vector<double> cpus, server_shares, server_cores, pss, rate, ticks, peak, growth,
+        program_cores, together_cores;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       const Sample sample = Measure(contender);
       cpus.push_back(sample.cpu_per_picture);
@@ -235,7 +254,11 @@ Section MeasureAgainstReferences() {
       ticks.push_back(sample.ticks_per_second);
       peak.push_back(sample.peak);
       growth.push_back(sample.x_growth);
+      program_cores.push_back(sample.program_core_share);
+      together_cores.push_back(sample.program_core_share + sample.server_core_share);
     }
+    program_core.push_back(Summarize(program_cores));
+    together_core.push_back(Summarize(together_cores));
     cpu.push_back(Summarize(cpus));
     memory.push_back(Summarize(pss));
     server_core.push_back(Summarize(server_cores));
@@ -293,6 +316,19 @@ Section MeasureAgainstReferences() {
   scale_two_memory_row.budget = "≤ " + Fixed(kScaleTwoMemoryBudget, 0) + " MB";
   scale_two_memory_row.met = memory[kScaleTwo].median <= kScaleTwoMemoryBudget;
   scale_two_memory_row.note += "; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB";
+  // The detailed frames at speed: a mix of four times the pixels at every refresh.
+  for (const std::size_t at : kScaleTwoAtSpeed) {
+    const Summary& alone = program_core[at];
+    const Summary& together = together_core[at];
+    rows.push_back({contenders[at].name + ": the viewer's share of a core",
+                    WithSpread(alone.median, alone.low, alone.high, 2) + " %",
+                    "≤ " + Fixed(kViewerShareBudget, 0) + " %", alone.median <= kViewerShareBudget,
+                    ""});
+    rows.push_back({contenders[at].name + ": viewer + X server, share of a core",
+                    WithSpread(together.median, together.low, together.high, 2) + " %",
+                    "≤ " + Fixed(kScaleTwoTogetherBudget, 0) + " %",
+                    together.median <= kScaleTwoTogetherBudget, ""});
+  }
   // At the top-left every refresh shows the same blur, the even mix of all the frames; towards the
   // bottom-right each refresh's mix is new.
   rows.push_back(ComparePicturesOnScreen(contenders[kBottomRight]));

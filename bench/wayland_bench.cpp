@@ -29,13 +29,14 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int kStartRuns = 15;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;        // ms per picture, viewer and compositor together
-constexpr double kShareBudget = 3;         // % of a core, the viewer alone, anywhere on the picture
-constexpr double kTogetherBudget = 6;      // % of a core, the viewer and sway
-constexpr double kMemoryBudget = 12;       // MB
-constexpr double kOutputRefreshRate = 60;  // the headless output's, a second
-constexpr double kScaleTwoMemoryBudget = 24;   // MB, with the detailed frames
-constexpr double kScaleTwoRatioBudget = 0.75;  // of imv's start at scale 1
+constexpr double kCpuBudget = 0.15;    // ms per picture, viewer and compositor together
+constexpr double kShareBudget = 3;     // % of a core, the viewer alone, anywhere on the picture
+constexpr double kTogetherBudget = 6;  // % of a core, the viewer and sway
+constexpr double kScaleTwoTogetherBudget = 12;  // the same with the detailed frames
+constexpr double kMemoryBudget = 12;            // MB
+constexpr double kOutputRefreshRate = 60;       // the headless output's, a second
+constexpr double kScaleTwoMemoryBudget = 24;    // MB, with the detailed frames
+constexpr double kScaleTwoRatioBudget = 0.75;   // of imv's start at scale 1
 
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
@@ -270,6 +271,29 @@ Section MeasureWayland() {
        "the viewer's own PSS " + Fixed(Summarize(program_pss).median, 1) +
            " MB; sway's growth in resident size " + Fixed(Summarize(growth).median, 1) +
            " MB; at scale 1: " + Fixed(memory[kTopLeft].median, 1) + " MB"});
+  // The detailed frames at speed: a mix of four times the pixels at every refresh.
+  for (const auto& [where, pixel] :
+       {std::pair{"centre", std::pair{256, 192}}, std::pair{"bottom-right", std::pair{511, 383}}}) {
+    const Contender at_speed{std::string("qov at scale 2, pointer at the ") + where,
+                             QOV_TRACED_EXECUTABLE,
+                             {},
+                             pixel,
+                             true};
+    std::vector<double> program_shares, together_shares;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      const Sample sample = Measure(at_speed);
+      program_shares.push_back(sample.program_share);
+      together_shares.push_back(sample.together_share);
+    }
+    const Summary alone = Summarize(program_shares), together = Summarize(together_shares);
+    rows.push_back({at_speed.name + ": viewer's share of a core",
+                    WithSpread(alone.median, alone.low, alone.high, 2) + " %",
+                    "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
+    rows.push_back({at_speed.name + ": viewer + sway, share of a core",
+                    WithSpread(together.median, together.low, together.high, 2) + " %",
+                    "≤ " + Fixed(kScaleTwoTogetherBudget, 0) + " %",
+                    together.median <= kScaleTwoTogetherBudget, ""});
+  }
   return {
       "Wayland",
       "A headless sway 1.7 of the benchmark's own (pixman renderer, 1024 × 768 output). "
