@@ -131,6 +131,19 @@ Sample Measure(const Contender& contender) {
   return sample;
 }
 
+// The viewer's share of a core, and the viewer's and sway's together, against their budgets.
+void AddShareRows(const std::string& name, const std::vector<double>& viewer_shares,
+                  const std::vector<double>& together_shares, double together_budget,
+                  std::vector<Row>& rows) {
+  const Summary alone = Summarize(viewer_shares), together = Summarize(together_shares);
+  rows.push_back({name + ": viewer's share of a core",
+                  WithSpread(alone.median, alone.low, alone.high, 2) + " %",
+                  "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
+  rows.push_back({name + ": viewer + sway, share of a core",
+                  WithSpread(together.median, together.low, together.high, 2) + " %",
+                  "≤ " + Fixed(together_budget, 0) + " %", together.median <= together_budget, ""});
+}
+
 // exec → the window mapped (sway maps it on the commit that brings its first picture), for qov,
 // imv and qov on an output at scale 2, in turns; and qov's own moments.
 std::vector<Row> MeasureWaylandStartUp() {
@@ -227,16 +240,7 @@ Section MeasureWayland() {
                     qov ? "≤ " + Fixed(kCpuBudget, 2) + " ms, below imv" : "", cpu_met,
                     Fixed(Summarize(rate).median, 0) + " pictures/s; sway's part " +
                         Fixed(100 * Summarize(shares).median, 0) + " %"});
-    if (qov) {
-      const Summary alone = Summarize(program_shares), together = Summarize(together_shares);
-      rows.push_back({contender.name + ": viewer's share of a core",
-                      WithSpread(alone.median, alone.low, alone.high, 2) + " %",
-                      "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
-      rows.push_back({contender.name + ": viewer + sway, share of a core",
-                      WithSpread(together.median, together.low, together.high, 2) + " %",
-                      "≤ " + Fixed(kTogetherBudget, 0) + " %", together.median <= kTogetherBudget,
-                      ""});
-    }
+    if (qov) AddShareRows(contender.name, program_shares, together_shares, kTogetherBudget, rows);
     memory_rows.push_back(rows.size());
     rows.push_back(
         {contender.name + ": memory (PSS of viewer + sway growth)",
@@ -285,14 +289,7 @@ Section MeasureWayland() {
       program_shares.push_back(sample.program_share);
       together_shares.push_back(sample.together_share);
     }
-    const Summary alone = Summarize(program_shares), together = Summarize(together_shares);
-    rows.push_back({at_speed.name + ": viewer's share of a core",
-                    WithSpread(alone.median, alone.low, alone.high, 2) + " %",
-                    "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
-    rows.push_back({at_speed.name + ": viewer + sway, share of a core",
-                    WithSpread(together.median, together.low, together.high, 2) + " %",
-                    "≤ " + Fixed(kScaleTwoTogetherBudget, 0) + " %",
-                    together.median <= kScaleTwoTogetherBudget, ""});
+    AddShareRows(at_speed.name, program_shares, together_shares, kScaleTwoTogetherBudget, rows);
   }
   return {
       "Wayland",
