@@ -22,9 +22,6 @@ struct Mode {
   bool beside_spinning;  // measured beside the build whose pause spins
 };
 
-// The viewer and the X server together, as a share of a core, at any pointer position.
-constexpr double kTogetherBudget = 6;
-
 struct Sample {
   double viewer_share, server_share, ms_per_tick;
 };
@@ -67,13 +64,13 @@ std::vector<Mode> Modes() {
          viewer.x.ClickButton(1);
          viewer.x.MovePointer(viewer.window, kBorderWidth + 256, kBorderWidth + 200);
        },
-       3, false},
-      {"speed mode, pointer at the top-left corner", point_at(0, 0), 3, true},
-      {"speed mode, pointer at the top edge", point_at(256, 0), 3, false},
-      {"speed mode, pointer at the left edge", point_at(0, 192), 3, false},
-      {"speed mode, pointer at (60, 45)", point_at(60, 45), 3, false},
-      {"speed mode, pointer at the centre", point_at(256, 192), 3, true},
-      {"speed mode, pointer at the bottom-right", point_at(511, 383), 3, false},
+       kViewerShareBudget, false},
+      {"speed mode, pointer at the top-left corner", point_at(0, 0), kViewerShareBudget, true},
+      {"speed mode, pointer at the top edge", point_at(256, 0), kViewerShareBudget, false},
+      {"speed mode, pointer at the left edge", point_at(0, 192), kViewerShareBudget, false},
+      {"speed mode, pointer at (60, 45)", point_at(60, 45), kViewerShareBudget, false},
+      {"speed mode, pointer at the centre", point_at(256, 192), kViewerShareBudget, true},
+      {"speed mode, pointer at the bottom-right", point_at(511, 383), kViewerShareBudget, false},
       {"stopped, pointer last at the top edge",
        [](RunningViewer& viewer) {
          PointAtPicturePixel(viewer, 256, 2);
@@ -131,8 +128,8 @@ Section MeasureCpu() {
                               "≤ " + Fixed(mode.share_budget, 1) + " %",
                               share.median <= mode.share_budget, ""});
       section.rows.push_back(
-          {name + ": viewer + X server", Share(both), "≤ " + Fixed(kTogetherBudget, 0) + " %",
-           both.median <= kTogetherBudget, "X server alone: " + Share(Summarize(server[0]))});
+          {name + ": viewer + X server", Share(both), "≤ " + Fixed(kTogetherShareBudget, 0) + " %",
+           both.median <= kTogetherShareBudget, "X server alone: " + Share(Summarize(server[0]))});
       continue;
     }
     const Summary share = Summarize(viewer[0]), spin = Summarize(viewer[1]);
@@ -144,7 +141,8 @@ Section MeasureCpu() {
                                 Fixed(spin.median / std::max(share.median, 1e-3), 0) + "×"});
     const Summary both = Summarize(together);
     section.rows.push_back({name + ": viewer + X server", Share(both),
-                            "≤ " + Fixed(kTogetherBudget, 0) + " %", both.median <= kTogetherBudget,
+                            "≤ " + Fixed(kTogetherShareBudget, 0) + " %",
+                            both.median <= kTogetherShareBudget,
                             "X server alone: " + Share(Summarize(server[0])) +
                                 "; spinning, X server: " + Share(Summarize(server[1]))});
     section.rows.push_back(

@@ -32,9 +32,6 @@ constexpr double kCpuShareOfGifview = 0.5;    // at the bottom-right, where each
 constexpr double kMemoryBudget = 12;          // MB
 constexpr double kScaleTwoMemoryBudget = 24;  // MB, with the detailed frames
 constexpr double kServerShareBudget = 5;      // percent of a core, at full speed
-// Percent of a core at speed with the detailed frames: the viewer alone, and with the X server.
-constexpr double kViewerShareBudget = 3;
-constexpr double kScaleTwoTogetherBudget = 12;
 // Xvfb's refresh counter (the Present extension's MSC) moves on every 16.667 ms.
 constexpr double kRefreshRate = 60;
 
@@ -326,8 +323,8 @@ Section MeasureAgainstReferences() {
                     ""});
     rows.push_back({contenders[at].name + ": viewer + X server, share of a core",
                     WithSpread(together.median, together.low, together.high, 2) + " %",
-                    "≤ " + Fixed(kScaleTwoTogetherBudget, 0) + " %",
-                    together.median <= kScaleTwoTogetherBudget, ""});
+                    "≤ " + Fixed(kScaleTwoTogetherShareBudget, 0) + " %",
+                    together.median <= kScaleTwoTogetherShareBudget, ""});
   }
   // At the top-left every refresh shows the same blur, the even mix of all the frames; towards the
   // bottom-right each refresh's mix is new.

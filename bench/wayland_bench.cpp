@@ -29,14 +29,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int kStartRuns = 15;
 constexpr int kRepeats = 3;
-constexpr double kCpuBudget = 0.15;    // ms per picture, viewer and compositor together
-constexpr double kShareBudget = 3;     // % of a core, the viewer alone, anywhere on the picture
-constexpr double kTogetherBudget = 6;  // % of a core, the viewer and sway
-constexpr double kScaleTwoTogetherBudget = 12;  // the same with the detailed frames
-constexpr double kMemoryBudget = 12;            // MB
-constexpr double kOutputRefreshRate = 60;       // the headless output's, a second
-constexpr double kScaleTwoMemoryBudget = 24;    // MB, with the detailed frames
-constexpr double kScaleTwoRatioBudget = 0.75;   // of imv's start at scale 1
+constexpr double kCpuBudget = 0.15;            // ms per picture, viewer and compositor together
+constexpr double kMemoryBudget = 12;           // MB
+constexpr double kOutputRefreshRate = 60;      // the headless output's, a second
+constexpr double kScaleTwoMemoryBudget = 24;   // MB, with the detailed frames
+constexpr double kScaleTwoRatioBudget = 0.75;  // of imv's start at scale 1
 
 std::chrono::seconds MeasuringTime() {
   return std::chrono::seconds(std::getenv("QOV_BENCH_QUICK") ? 2 : 8);
@@ -138,7 +135,8 @@ void AddShareRows(const std::string& name, const std::vector<double>& viewer_sha
   const Summary alone = Summarize(viewer_shares), together = Summarize(together_shares);
   rows.push_back({name + ": viewer's share of a core",
                   WithSpread(alone.median, alone.low, alone.high, 2) + " %",
-                  "≤ " + Fixed(kShareBudget, 0) + " %", alone.median <= kShareBudget, ""});
+                  "≤ " + Fixed(kViewerShareBudget, 0) + " %", alone.median <= kViewerShareBudget,
+                  ""});
   rows.push_back({name + ": viewer + sway, share of a core",
                   WithSpread(together.median, together.low, together.high, 2) + " %",
                   "≤ " + Fixed(together_budget, 0) + " %", together.median <= together_budget, ""});
@@ -240,7 +238,8 @@ Section MeasureWayland() {
                     qov ? "≤ " + Fixed(kCpuBudget, 2) + " ms, below imv" : "", cpu_met,
                     Fixed(Summarize(rate).median, 0) + " pictures/s; sway's part " +
                         Fixed(100 * Summarize(shares).median, 0) + " %"});
-    if (qov) AddShareRows(contender.name, program_shares, together_shares, kTogetherBudget, rows);
+    if (qov)
+      AddShareRows(contender.name, program_shares, together_shares, kTogetherShareBudget, rows);
     memory_rows.push_back(rows.size());
     rows.push_back(
         {contender.name + ": memory (PSS of viewer + sway growth)",
@@ -289,7 +288,8 @@ Section MeasureWayland() {
       program_shares.push_back(sample.program_share);
       together_shares.push_back(sample.together_share);
     }
-    AddShareRows(at_speed.name, program_shares, together_shares, kScaleTwoTogetherBudget, rows);
+    AddShareRows(at_speed.name, program_shares, together_shares, kScaleTwoTogetherShareBudget,
+                 rows);
   }
   return {
       "Wayland",
